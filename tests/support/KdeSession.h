@@ -1,0 +1,26 @@
+#pragma once
+
+// A private headless Plasma desktop for end-to-end tests: KWin on a virtual output (it
+// hosts KGlobalAccel), and the desktop portal with only its KDE backend. The packaged KWin
+// carries a file capability this container may not grant, so a plain copy of it runs.
+
+#include "tests/support/DesktopSession.h"
+
+#include <QImage>
+
+namespace TestSupport {
+
+class KdeSession final : public DesktopSession {
+public:
+    explicit KdeSession(int width = 1280, int height = 800);
+    ~KdeSession() override;
+
+    // The screen through the desktop portal, taken by the test helper; a null picture when
+    // it gives none.
+    QImage screenshot(const QString& helper) const;
+
+private:
+    std::unique_ptr<QProcess> kwin_;
+};
+
+}  // namespace TestSupport
