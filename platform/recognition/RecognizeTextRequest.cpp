@@ -55,6 +55,7 @@
 #include "platform/recognition/StrayMarks.h"
 #include "platform/recognition/SwallowedGlyphs.h"
 #include "platform/recognition/TitleBarControls.h"
+#include "platform/recognition/GapWords.h"
 #include "platform/recognition/GlyphCuts.h"
 #include "platform/recognition/TesseractEngine.h"
 #include "platform/recognition/TesseractLanguages.h"
@@ -245,6 +246,11 @@ LineWords* lineHolding(std::vector<LineWords>& lines, const QRect& run, double g
     return found == lines.end() ? nullptr : &*found;
 }
 
+bool spelledAlike(const std::vector<WordBox>& read, const std::vector<WordBox>& old) {
+    return std::equal(read.begin(), read.end(), old.begin(), old.end(),
+                      [](const WordBox& a, const WordBox& b) { return a.text.trimmed() == b.text.trimmed(); });
+}
+
 // Tesseract can box a word off its ink: "int n = 0;" comes back as "int" and "n=0;",
 // "and a new" as "and" and "anew", the second box starting after the glyph that its
 // text holds. Ink like that, inside a line between its words, is not a line of its
@@ -277,6 +283,19 @@ bool rereadAround(tesseract::TessBaseAPI& api, const QImage& band, LineWords& li
     // Ink read in front of a line's first word, the word's own glyphs still at its end,
     // is the word's head: the whole is read less surely than its tail alone.
     const bool head = run.right() < line.box.left();
+    // Read again as the same words, the line has still not read the run. Ink a space apart
+    // from the words on both sides is a word of its own ("mars à 9"): it is read in the gap
+    // alone, where the neighbours' edges cannot turn it into another mark ("a:").
+    if (!head && !tail && next != words.begin() && next != words.end() && read.size() == 1 &&
+        spelledAlike(read.front().words, old)) {
+        std::optional<WordBox> own = readGapWord(api, band, *std::prev(next), *next, run, area, monitor);
+        const float sure = own && isOneLetterInBothCases(own->text) ? twoCasedGlyphConfidence : loneGlyphConfidence;
+        if (own && own->confidence >= sure) {
+            line.box = line.box.united(own->box);
+            words.insert(next, *std::move(own));
+            return true;
+        }
+    }
     // Likewise a tail read after the line's own words, spelled as they were.
     const auto keepsOwnWords = [&](const std::vector<WordBox>& reading) {
         QString before, after;
