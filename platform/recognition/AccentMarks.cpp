@@ -163,4 +163,102 @@ void settleAccents(std::vector<LineWords>& lines, const QImage& gray, int thresh
     }
 }
 
+namespace {
+
+constexpr int maxRespelledVowels = 3;
+
+// The accents of `word` at each character, where its glyphs place them plainly.
+std::vector<std::optional<Accent>> accentsSeen(const WordBox& word, const QImage& gray, int threshold) {
+    std::vector<std::optional<Accent>> seen(static_cast<std::size_t>(word.text.size()));
+    qsizetype spelled = 0;
+    for (const GlyphBox& glyph : word.glyphs)
+        spelled += glyph.text.size();
+    if (spelled != word.text.size() || gray.isNull() || gray.format() != QImage::Format_Grayscale8)
+        return seen;
+    qsizetype at = 0;
+    for (const GlyphBox& glyph : word.glyphs) {
+        if (glyph.text.size() == 1 && vowelOf(glyph.text.front().toLower()))
+            seen[static_cast<std::size_t>(at)] = accentOver(gray, glyph.box.toAlignedRect(), threshold);
+        at += glyph.text.size();
+    }
+    return seen;
+}
+
+// The accent the small vowel `small` of `vowel` bears.
+Accent accentOf(const Vowel& vowel, QChar small) {
+    if (small == vowel.grave)
+        return Accent::grave;
+    if (small == vowel.circumflex)
+        return Accent::circumflex;
+    if (small == vowel.diaeresis)
+        return Accent::diaeresis;
+    return Accent::acute;
+}
+
+// The one respelling of the letters `run` the word list knows, trying each accent on each
+// of the vowels at `places`.
+std::optional<QString> knownRespelling(const QString& run, const std::vector<qsizetype>& places,
+                                       const QString& foreign, const KnownWord& known) {
+    constexpr std::array accents{Accent::acute, Accent::grave, Accent::circumflex, Accent::diaeresis};
+    std::optional<QString> found;
+    std::size_t combinations = 1;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        combinations *= accents.size();
+    for (std::size_t combination = 0; combination < combinations; ++combination) {
+        QString respelled = run;
+        bool allowed = true;
+        std::size_t rest = combination;
+        for (const qsizetype place : places) {
+            const QChar read = run[place];
+            const QChar small = withAccent(*vowelOf(read.toLower()), accents[rest % accents.size()]);
+            rest /= accents.size();
+            const QChar letter = read.isUpper() ? small.toUpper() : small;
+            allowed = allowed && !foreign.contains(letter);
+            respelled[place] = letter;
+        }
+        if (!allowed || respelled == run || !known(respelled.toLower()))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = respelled;
+    }
+    return found;
+}
+
+}  // namespace
+
+void respellAccents(std::vector<LineWords>& lines, const QImage& gray, int threshold, const QString& foreign,
+                    const KnownWord& known) {
+    if (!known)
+        return;
+    for (LineWords& line : lines) {
+        for (WordBox& word : line.words) {
+            const std::vector<std::optional<Accent>> seen = accentsSeen(word, gray, threshold);
+            QString& text = word.text;
+            for (qsizetype start = 0; start < text.size();) {
+                if (!text[start].isLetter()) {
+                    ++start;
+                    continue;
+                }
+                qsizetype end = start;
+                while (end < text.size() && text[end].isLetter())
+                    ++end;
+                const QString run = text.mid(start, end - start);
+                std::vector<qsizetype> places;
+                for (qsizetype i = 0; i < run.size(); ++i) {
+                    const QChar small = run[i].toLower();
+                    const Vowel* vowel = vowelOf(small);
+                    const std::optional<Accent>& accent = seen[static_cast<std::size_t>(start + i)];
+                    if (vowel && !(accent && *accent == accentOf(*vowel, small)))
+                        places.push_back(i);
+                }
+                if (!places.empty() && places.size() <= maxRespelledVowels && !known(run.toLower()))
+                    if (const std::optional<QString> respelled = knownRespelling(run, places, foreign, known))
+                        text.replace(start, run.size(), *respelled);
+                start = end;
+            }
+        }
+    }
+}
+
 }  // namespace Platform::Recognition

@@ -683,6 +683,8 @@ std::vector<LineWords> readBand(const PreparedPage& page, const QRect& area, con
     restoreMiddleDots(lines, glyph, shapes, band);
     restoreApostrophes(lines, band, shapes, glyph);
     settleAccents(lines, band, threshold, blacklist);
+    respellAccents(lines, band, threshold, blacklist,
+                   [&api](const QString& word) { return api.IsValidWord(word.toUtf8().constData()) != 0; });
     restoreInvertedMarks(lines, shapes, glyph);
     restoreCapitals(lines);
     dropStackedLines(lines, shapes, band.height());

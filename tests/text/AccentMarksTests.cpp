@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Platform::Recognition;
 
 namespace {
@@ -67,4 +69,34 @@ TEST(AccentMarks, ACircumflexOverAnAcutesBlobIsMendedAndNeverIntoAForeignLetter)
     EXPECT_EQ(lines.front().words.front().text, QString("\u00e9\u00fc\u00e8"));
     settleAccents(foreign, gray, 128, QString("\u00e9"));
     EXPECT_EQ(foreign.front().words.front().text, QString("\u00ea\u00fc\u00e8"));
+}
+
+TEST(AccentMarks, AWordTheListDoesNotKnowTakesItsOneKnownRespelling) {
+    QImage gray = page();
+    const std::vector<QString> words{"d\u00e9pend", "r\u00e9p\u00e8te", "no\u00ebl", "no\u00e9l", "b\u00fcro",
+                                     "\u00e9tude"};
+    const KnownWord known = [&](const QString& word) { return std::find(words.begin(), words.end(), word) != words.end(); };
+    const auto respelled = [&](const QString& read, const QString& foreign = QString()) {
+        std::vector<LineWords> lines{{QRectF(0, 0, 100, 18), {WordBox{read, QRectF(0, 0, 100, 18), 0.8f}}}};
+        respellAccents(lines, gray, 128, foreign, known);
+        return lines.front().words.front().text;
+    };
+    EXPECT_EQ(respelled("d\u00ebpend,"), "d\u00e9pend,");
+    EXPECT_EQ(respelled("r\u00ebp\u00eate."), "r\u00e9p\u00e8te.");
+    EXPECT_EQ(respelled("\u00cbtude"), "\u00c9tude");
+    // Known as read, known in two respellings, or only through a letter the languages
+    // never write: as read.
+    EXPECT_EQ(respelled("B\u00fcro"), "B\u00fcro");
+    EXPECT_EQ(respelled("No\u00eal"), "No\u00eal");
+    EXPECT_EQ(respelled("d\u00ebpend", "\u00e9\u00c9"), "d\u00ebpend");
+
+    // A blob that shows the accent as read keeps it: two dots over the "ë".
+    std::vector<GlyphBox> glyphs{{"d", QRectF(0, 14, 10, 18)}, {"\u00eb", letter(gray, 10)}};
+    for (const char16_t letter : {u'p', u'e', u'n', u'd'})
+        glyphs.push_back({QString(QChar(letter)), QRectF(20 + 10 * glyphs.size(), 14, 10, 18)});
+    blob(gray, 12, 12);
+    blob(gray, 17, 17);
+    std::vector<LineWords> dots{{QRectF(0, 14, 80, 18), {WordBox{"d\u00ebpend", QRectF(0, 14, 80, 18), 0.8f, glyphs}}}};
+    respellAccents(dots, gray, 128, QString(), known);
+    EXPECT_EQ(dots.front().words.front().text, "d\u00ebpend");
 }
