@@ -388,8 +388,10 @@ void settleMarkerCorners(std::vector<LineWords>& lines, const QImage& gray) {
         if (area.width() < 3 || area.height() < 3)
             continue;
         const std::optional<QRect> ink = localInk(gray, area, 64);
-        // Three pixels across or fewer draw a disc and a square alike.
-        if (ink && ink->width() >= 4 && ink->height() >= 4 && cornerShare(gray, *ink) < 0.35)
+        // Three pixels across or fewer draw a disc and a square alike. At four a disc's
+        // corners keep some four tenths of its sides' ink; a square's, off the pixel grid,
+        // half of it.
+        if (ink && ink->width() >= 4 && ink->height() >= 4 && cornerShare(gray, *ink) < 0.45)
             line.words.front().text = markerText(MarkerShape::disc);
     }
 }
