@@ -417,6 +417,8 @@ TextLayout::Row makeRow(QList<TextPiece> pieces, double unit)
 // A point's ink stands alone in the middle of its cell, and the recognizer can take the
 // room around it for a space: "page.log" comes back "page. log" or "page .log". A piece
 // whose text holds more characters than its ink spans cells has such a space too many.
+// A capital after a point and a space starts a sentence: prose whose lines wrap at one
+// width can pass for a grid, and "d’inactivité. La" keeps its space.
 QString withoutSpacesAtPoints(QString text, const QRectF& box, double cell)
 {
     // Ink stops short of its cells by about half a cell in all.
@@ -427,7 +429,7 @@ QString withoutSpacesAtPoints(QString text, const QRectF& box, double cell)
             continue;
         const QChar before = text.at(i - 1);
         const QChar after = text.at(i + 1);
-        const bool afterPoint = before == u'.' && after.isLetterOrNumber();
+        const bool afterPoint = before == u'.' && (after.isLower() || after.isDigit());
         const bool beforePoint = after == u'.' && before.isLetterOrNumber() && i + 2 < text.size() &&
                                  text.at(i + 2).isLetterOrNumber();
         if (afterPoint || beforePoint) {

@@ -188,6 +188,20 @@ TEST(TextLayoutTerminalPoints, ASpaceTheRecognizerPutBesideAPointInAWordIsTakenO
                                                        "total 10 files\ndrwxr-xr-x  3 anna staff  4096 photos\nanna  print lines");
 }
 
+TEST(TextLayoutTerminalPoints, ACapitalAfterAPointKeepsItsSpace) {
+    // Prose whose lines wrap at one width can pass for a grid; a capital after a point
+    // and a space starts a sentence there, whatever the cells say.
+    const auto drawnAs = [](const QString& read, const QString& drawn, int column, int line) {
+        return TextPiece{read, cells(drawn, column, line).box};
+    };
+    const TextLayout page({cells("drwxr-xr-x", 0, 0), cells("3 anna staff", 12, 0), cells("4096 photos", 26, 0),
+                           cells("grep - print lines that match", 7, 1), cells("--count", 7, 2),
+                           cells("Print a count of lines.", 14, 3), drawnAs("Ends here. Then", "Ends here.Then", 7, 4)});
+    EXPECT_EQ(page.text(LineMode::keep).toStdString(),
+              "drwxr-xr-x  3 anna staff  4096 photos\n       grep - print lines that match\n       --count\n"
+              "              Print a count of lines.\n       Ends here. Then");
+}
+
 TEST(TextLayoutTerminalPoints, ATimeTheRecognizerSplitAtItsColonStaysOneWord) {
     // "00:" and "51" came back as pieces of their own: the colon's ink ends mid-cell, so
     // the blank between them is under a cell wide. A space is a whole blank cell.
