@@ -60,7 +60,7 @@ void joinRowPieces(tesseract::TessBaseAPI& api, const QImage& band, int threshol
         if (api.Recognize(&monitor) != 0)
             break;
         const std::vector<LineWords> read = collectLines(api);
-        if (read.size() != 1 || read.front().words.size() < 2)
+        if (read.size() != 1 || read.front().words.empty())
             continue;
         const std::vector<WordBox>& words = read.front().words;
         const QString before = last.text.trimmed();
@@ -68,7 +68,10 @@ void joinRowPieces(tesseract::TessBaseAPI& api, const QImage& band, int threshol
         bool spaced = true;
         for (std::size_t i = 1; i < words.size(); ++i)
             spaced = spaced && words[i].box.left() - words[i - 1].box.right() <= 1.5 * height;
-        if (words.front().text.trimmed() != before || !words.back().text.trimmed().endsWith(after) ||
+        // The two pieces may be the ends of one word: "16:" and ":59" of "16:23:59".
+        const bool keepsBefore = words.size() == 1 ? words.front().text.trimmed().startsWith(before)
+                                                   : words.front().text.trimmed() == before;
+        if (!keepsBefore || !words.back().text.trimmed().endsWith(after) ||
             characterCount(words) <= before.size() + after.size() || !spaced ||
             meanConfidence(words) < std::min(last.confidence, first.confidence) - 0.1)
             continue;

@@ -5,7 +5,8 @@
 // "cus". The last word of the first piece, the ink and the first word of the second are
 // read again together; a reading that keeps the first word, ends as the second did,
 // holds more characters and spaces its words as one line does joins the two pieces into
-// one line. A blank wider than a word space in the gap parts columns, not words.
+// one line. The two may be the ends of one word ("16:" and ":59" of "16:23:59"). A blank
+// wider than a word space in the gap parts columns, not words.
 
 #include "platform/recognition/LineFragments.h"
 

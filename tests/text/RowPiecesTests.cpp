@@ -83,6 +83,9 @@ TEST(RowPieces, AWordLeftUnreadBetweenTwoPiecesOfARowIsReadIntoTheOneLine) {
                             QStringLiteral("detail"), QStringLiteral("each")};
     // "source" ends the first piece, "tomer" begins the second: "cus" was left unread.
     EXPECT_EQ(joined(drawnRow(words, 4, 1, 2, 5)), QStringList{QStringLiteral("backup source customer detail each")});
+    // The two pieces are the ends of one word: "16:" and ":59" of "16:23:59".
+    const QStringList time{QStringLiteral("Tue"), QStringLiteral("16:"), QStringLiteral("23:59"), QStringLiteral("UTC")};
+    EXPECT_EQ(joined(drawnRow(time, 0, 1, 2, 3)), QStringList{QStringLiteral("Tue 16:23:59 UTC")});
     // Two cells of a table: the blank between them is a column's, whatever its ink beyond.
     const QStringList cells{QStringLiteral("Region"), QStringLiteral("North"), QStringLiteral("sales")};
     EXPECT_EQ(joined(drawnRow(cells, 120, 0, 1, 5)),
