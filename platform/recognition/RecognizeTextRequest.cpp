@@ -7,6 +7,7 @@
 #include "platform/recognition/BarlessSevens.h"
 #include "platform/recognition/BracketPairs.h"
 #include "platform/recognition/BracketSpaces.h"
+#include "platform/recognition/ClockFigures.h"
 #include "platform/recognition/ClosedEights.h"
 #include "platform/recognition/ClosingQuotes.h"
 #include "platform/recognition/ControlMarks.h"
@@ -732,6 +733,8 @@ std::vector<LineWords> readBand(const PreparedPage& page, const QRect& area, con
     dropTitleBarControls(lines, band, threshold, shapes, glyph);
     markListLines(lines, band, threshold, shapes, glyph);
     restorePoints(api, band, lines, shapes, glyph, monitor);
+    // After every reading of the figures, with a line's words as they stand.
+    restoreClockZeros(lines);
     checkCancellation(stop);
     api.Clear();
     for (LineWords& line : lines) {
