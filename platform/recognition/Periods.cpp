@@ -61,13 +61,18 @@ void restorePeriods(std::vector<LineWords>& lines, const std::vector<InkShape>& 
 void restoreFinalPeriods(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
     for (LineWords& line : lines) {
         LazyLineHeights measured(line, shapes);
-        for (WordBox& word : line.words) {
+        for (std::size_t i = 0; i < line.words.size(); ++i) {
+            WordBox& word = line.words[i];
             // After a figure or a letter the comma is the likelier mark, and a small one
             // can lose its faint tail; a number alone at the line's start is a list's.
+            // A small letter after the quote goes on the sentence ("», dit-elle").
             const qsizetype n = word.text.size();
-            if (n < 2 || word.text.back() != u',' ||
-                (!QStringView(u"\"'\u2019\u201c\u201d\u00bb\u00ab)]").contains(word.text[n - 2]) &&
-                 !isLeadingNumber(line, word)))
+            const bool goesOn = i + 1 < line.words.size() && !line.words[i + 1].text.isEmpty() &&
+                                line.words[i + 1].text.front().isLower();
+            if (n < 2 || word.text.back() != u',')
+                continue;
+            const bool closes = QStringView(u"\"'\u2019\u201c\u201d\u00bb\u00ab)]").contains(word.text[n - 2]);
+            if (!(closes && !goesOn) && !isLeadingNumber(line, word))
                 continue;
             const std::optional<LineHeights>& heights = measured.get();
             if (!heights)

@@ -48,17 +48,20 @@ namespace {
 // "nun" and `last` with a mark after it (or `last` first when `leading`): 5 px letters
 // standing on row 24, 10 px tall, and the mark's ink over rows [top, bottom) and 3 px
 // wide, past the word's box.
-std::string readFinalMark(int top, int bottom, const QString& last = QStringLiteral("end),"), bool leading = false) {
-    QImage gray(120, 40, QImage::Format_Grayscale8);
+std::string readFinalMark(int top, int bottom, const QString& last = QStringLiteral("end),"), bool leading = false,
+                          const QString& next = QString()) {
+    QImage gray(160, 40, QImage::Format_Grayscale8);
     gray.fill(255);
     const auto fill = [&](int left, int width, int from, int to) {
         for (int y = from; y < to; ++y)
             for (int x = left; x < left + width; ++x)
                 gray.scanLine(y)[x] = 0;
     };
-    Platform::Recognition::LineWords line{QRectF(5, 10, 90, 20), {}};
+    Platform::Recognition::LineWords line{QRectF(5, 10, 150, 20), {}};
     int left = 5;
-    const QStringList texts = leading ? QStringList{last, QStringLiteral("nun")} : QStringList{QStringLiteral("nun"), last};
+    QStringList texts = leading ? QStringList{last, QStringLiteral("nun")} : QStringList{QStringLiteral("nun"), last};
+    if (!next.isEmpty())
+        texts.append(next);
     for (const QString& text : texts) {
         Platform::Recognition::WordBox word{text, QRectF(), 0.9f};
         for (const QChar c : text) {
@@ -91,6 +94,9 @@ TEST(FinalPeriods, AWordsLastDotOnTheBaselineIsAPeriod) {
     EXPECT_EQ(readFinalMark(17, 20), "end),");
     // After a letter or a figure a small comma may have lost its tail.
     EXPECT_EQ(readFinalMark(21, 24, QStringLiteral("end,")), "end,");
+    // A small letter after the quote goes on the sentence: "», dit-elle" keeps its comma.
+    EXPECT_EQ(readFinalMark(21, 24, QStringLiteral("tous\u00bb,"), false, QStringLiteral("dit")), "tous\u00bb,");
+    EXPECT_EQ(readFinalMark(21, 24, QStringLiteral("tous\u00bb,"), false, QStringLiteral("Die")), "tous\u00bb.");
 }
 
 TEST(ListNumberPeriods, ALinesLeadingNumberEndsInItsPeriodWhenTheMarkIsADot) {
