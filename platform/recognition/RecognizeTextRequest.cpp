@@ -42,6 +42,7 @@
 #include "platform/recognition/PageColumns.h"
 #include "platform/recognition/PagePreparation.h"
 #include "platform/recognition/Periods.h"
+#include "platform/recognition/PipeElls.h"
 #include "platform/recognition/QuotePairs.h"
 #include "platform/recognition/SharpS.h"
 #include "platform/recognition/RecognizedLines.h"
@@ -684,8 +685,9 @@ std::vector<LineWords> readBand(const PreparedPage& page, const QRect& area, con
     restoreMiddleDots(lines, glyph, shapes, band);
     restoreApostrophes(lines, band, shapes, glyph);
     settleAccents(lines, band, threshold, blacklist);
-    respellAccents(lines, band, threshold, blacklist,
-                   [&api](const QString& word) { return api.IsValidWord(word.toUtf8().constData()) != 0; });
+    const KnownWord known = [&api](const QString& word) { return api.IsValidWord(word.toUtf8().constData()) != 0; };
+    respellAccents(lines, band, threshold, blacklist, known);
+    restorePipeElls(lines, known);
     restoreInvertedMarks(lines, shapes, glyph);
     restoreCapitals(lines);
     dropStackedLines(lines, shapes, band.height());
