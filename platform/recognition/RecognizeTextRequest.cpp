@@ -8,6 +8,7 @@
 #include "platform/recognition/BracketPairs.h"
 #include "platform/recognition/BracketSpaces.h"
 #include "platform/recognition/ClockFigures.h"
+#include "platform/recognition/ColumnLetters.h"
 #include "platform/recognition/ClosedEights.h"
 #include "platform/recognition/ClosingQuotes.h"
 #include "platform/recognition/ControlMarks.h"
@@ -444,9 +445,10 @@ std::vector<LineWords> readLoneGlyphs(tesseract::TessBaseAPI& api, const QImage&
         for (LineWords& line : read) {
             // A glyph read in both its cases ("Cc") is sure of its shape, not of its case,
             // which the line's heights tell later.
-            std::erase_if(line.words, [](const WordBox& word) {
+            std::erase_if(line.words, [&](const WordBox& word) {
                 return word.confidence < (isOneLetterInBothCases(word.text) ? twoCasedGlyphConfidence
-                                                                            : loneGlyphConfidence);
+                                                                            : loneGlyphConfidence) &&
+                       !(word.confidence >= twoCasedGlyphConfidence && continuesColumnLetters(word, {&lines, &found}));
             });
             if (!line.words.empty())
                 sure.push_back(std::move(line));
