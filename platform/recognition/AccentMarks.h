@@ -11,7 +11,6 @@
 #include <QRect>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,9 +25,6 @@ std::optional<Accent> accentOver(const QImage& gray, const QRect& box, int thres
 // Gives each small vowel read with a circumflex over an acute's blob its acute, unless
 // that letter is among `foreign` (letters none of the reader's languages write).
 void settleAccents(std::vector<LineWords>& lines, const QImage& gray, int threshold, const QString& foreign);
-
-// Whether the recognizer's word list knows a word, given in small letters.
-using KnownWord = std::function<bool(const QString&)>;
 
 // Where one blob stands for any accent, the language tells: a word the word list does not
 // know ("dëpend", "rëpète") takes the one respelling with other accents on the same vowels

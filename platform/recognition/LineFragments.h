@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace Platform::Recognition {
@@ -38,6 +39,9 @@ struct LineWords {
     // Left to right.
     std::vector<WordBox> words;
 };
+
+// Whether the recognizer's word list knows a word, given in small letters.
+using KnownWord = std::function<bool(const QString&)>;
 
 // The words' mean confidence; 0 for none.
 double meanConfidence(const std::vector<WordBox>& words);

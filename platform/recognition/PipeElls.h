@@ -5,7 +5,6 @@
 // such an "l" where the word list knows the word it then spells; "a|b" in code, or a
 // bar between words, stays.
 
-#include "platform/recognition/AccentMarks.h"
 #include "platform/recognition/LineFragments.h"
 
 #include <vector>

@@ -8,9 +8,9 @@
 #include "platform/recognition/BracketPairs.h"
 #include "platform/recognition/BracketSpaces.h"
 #include "platform/recognition/ClockFigures.h"
-#include "platform/recognition/ColumnLetters.h"
 #include "platform/recognition/ClosedEights.h"
 #include "platform/recognition/ClosingQuotes.h"
+#include "platform/recognition/ColumnLetters.h"
 #include "platform/recognition/ControlMarks.h"
 #include "platform/recognition/CutLines.h"
 #include "platform/recognition/DashRuns.h"
@@ -249,6 +249,7 @@ LineWords* lineHolding(std::vector<LineWords>& lines, const QRect& run, double g
     return found == lines.end() ? nullptr : &*found;
 }
 
+// Whether a reading spells the words it was to replace, word for word.
 bool spelledAlike(const std::vector<WordBox>& read, const std::vector<WordBox>& old) {
     return std::equal(read.begin(), read.end(), old.begin(), old.end(),
                       [](const WordBox& a, const WordBox& b) { return a.text.trimmed() == b.text.trimmed(); });

@@ -3,6 +3,8 @@
 
 #include "platform/recognition/PipeElls.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 
