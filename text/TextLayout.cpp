@@ -281,12 +281,38 @@ std::optional<std::pair<QList<TextPiece>, QList<TextPiece>>> columnSplit(
     return columnSplitWithin(pieces, unit, columnDepth);
 }
 
+namespace {
+
+// Letters that stay between the baseline and the x-height, and marks drawn there.
+bool isXHeightOnly(QStringView text)
+{
+    static const QString within = QStringLiteral("acemnorsuvwxz=+-~*<>:.");
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || within.contains(c); });
+}
+
+}  // namespace
+
+Extent lineExtent(const TextPiece& piece, double unit)
+{
+    const double top = minY(piece.box);
+    const double bottom = maxY(piece.box);
+    const double inkHeight = bottom - top;
+    // A line of small letters only ("sum") is boxed from the x-height to the baseline, so
+    // the blanks above and below it look as wide as a paragraph break. It takes the room
+    // its font's ascenders and descenders would: some 0.4 of its x-height each.
+    if (inkHeight > 0 && inkHeight <= 0.75 * unit && isXHeightOnly(piece.text)) {
+        constexpr double overXHeight = 0.4;
+        return {top - overXHeight * inkHeight, bottom + overXHeight * inkHeight};
+    }
+    return {top, bottom};
+}
+
 QList<QList<TextPiece>> bandSplit(const QList<TextPiece>& pieces, double unit)
 {
     QList<Extent> extents;
     extents.reserve(pieces.size());
     for (const TextPiece& piece : pieces)
-        extents.append({minY(piece.box), maxY(piece.box)});
+        extents.append(lineExtent(piece, unit));
 
     const QList<Extent> gaps = gapsBetween(extents);
     QList<double> heights;

@@ -36,6 +36,10 @@ bool isTextColumn(const QList<TextPiece>& side, double unit);
 std::optional<std::pair<QList<TextPiece>, QList<TextPiece>>> columnSplit(
     const QList<TextPiece>& pieces, double unit);
 
+// The rows a piece's line takes from top to bottom: its box, or more for a line of small
+// letters only.
+Extent lineExtent(const TextPiece& piece, double unit);
+
 // The pieces cut into bands at tall horizontal gaps, top band first; one band when
 // nothing cuts.
 QList<QList<TextPiece>> bandSplit(const QList<TextPiece>& pieces, double unit);

@@ -139,6 +139,28 @@ TEST(TextLayoutBands, OutstandingGapsCutOnlyAmongThreeOrMore) {
     EXPECT_EQ(cut[1], scattered.first(1));
 }
 
+TEST(TextLayoutBands, ALineOfSmallLettersOnlyTakesTheRoomOfAFullLine) {
+    // Code at a 17 px pitch, Noto Mono 12 px: "sum" is boxed from its x-height to its
+    // baseline, 8 px from the braces around it where the other rows stand 3 to 5 px apart.
+    const QList<TextPiece> code{piece("fn port(map: &HashMap<String, u32>) -> u32 {", 41, 75.7, 322, 13.5),
+                                piece("let mut sum = 0;", 71, 92, 114, 12.4),
+                                piece("for (key, value) in map {", 71, 109, 182, 13.4),
+                                piece("if key.starts_with(\"route\") {", 100, 125.6, 212, 13.4),
+                                piece("sum += value;", 130, 142.9, 92, 12.3), piece("}", 100, 160.8, 5, 11.1),
+                                piece("}", 70.5, 177, 5, 11.1), piece("sum", 70.5, 195.9, 20.7, 7.3),
+                                piece("}", 41, 211, 5, 11.2)};
+    EXPECT_EQ(bandSplit(code, 12.3).size(), 1);
+
+    // A blank line above it still cuts; so does a short piece that holds a tall letter.
+    QList<TextPiece> apart = code;
+    apart[7].box.translate(0, 12);
+    apart[8].box.translate(0, 12);
+    EXPECT_EQ(bandSplit(apart, 12.3).size(), 2);
+    QList<TextPiece> tall = code;
+    tall[7].text = QStringLiteral("sub");
+    EXPECT_EQ(bandSplit(tall, 12.3).size(), 3);
+}
+
 TEST(TextLayoutRows, HalfTheSmallerHeightOfOverlapSharesARow) {
     EXPECT_EQ(makeBlock({piece("a", 0, 0, 10), piece("b", 20, 5, 10)}, 10).rows.size(), 1);
     EXPECT_EQ(makeBlock({piece("a", 0, 0, 10), piece("b", 20, 5.01, 10)}, 10).rows.size(), 2);
