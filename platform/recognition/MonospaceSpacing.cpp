@@ -106,32 +106,65 @@ std::optional<double> evenCell(const std::vector<Placed>& placed) {
     return cell;
 }
 
-std::optional<double> cellWidthOf(const std::vector<Placed>& placed, const std::vector<InkShape>& shapes) {
-    const std::optional<double> cell = evenCell(placed);
-    if (!cell)
-        return std::nullopt;
-    // Even spacing alone does not prove a fixed-width font on a short line; its slim
-    // letters do.
+// What the glyphs' own widths say of the font: the stems of its slim letters and the
+// widths of its broad ones.
+struct FontEvidence {
     std::vector<double> stems;
-    for (const Placed& p : placed)
-        if (p.glyph->text.size() == 1 && QStringLiteral("ilI").contains(p.glyph->text.front()))
-            if (const double width = stemWidth(*p.glyph, shapes); width > 0)
-                stems.push_back(width);
-    // Nor wide letters: a fixed-width font squeezes "m" and "w" into the cell, a
-    // proportional one draws them wider than its average advance.
     std::vector<double> broad;
-    for (const Placed& p : placed)
-        if (p.glyph->text.size() == 1 && QStringLiteral("mwMW").contains(p.glyph->text.front()))
-            broad.push_back(p.glyph->box.width());
+
+    void add(const FontEvidence& other) {
+        stems.insert(stems.end(), other.stems.begin(), other.stems.end());
+        broad.insert(broad.end(), other.broad.begin(), other.broad.end());
+    }
+};
+
+FontEvidence evidenceOf(const std::vector<Placed>& placed, const std::vector<InkShape>& shapes) {
+    FontEvidence evidence;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const GlyphBox& glyph = *placed[i].glyph;
+        if (glyph.text.size() != 1)
+            continue;
+        if (QStringLiteral("ilI").contains(glyph.text.front())) {
+            if (const double width = stemWidth(glyph, shapes); width > 0)
+                evidence.stems.push_back(width);
+            continue;
+        }
+        if (!QStringLiteral("mwMW").contains(glyph.text.front()))
+            continue;
+        // A box reaching far over a neighbour's was placed off the letter's ink.
+        const auto overlaps = [&](std::size_t j) {
+            const QRectF& other = placed[j].glyph->box;
+            return std::min(other.right(), glyph.box.right()) - std::max(other.left(), glyph.box.left()) >
+                   0.5 * std::min(other.width(), glyph.box.width());
+        };
+        if ((i > 0 && overlaps(i - 1)) || (i + 1 < placed.size() && overlaps(i + 1)))
+            continue;
+        evidence.broad.push_back(glyph.box.width());
+    }
+    return evidence;
+}
+
+bool provesFixedWidth(FontEvidence evidence, double cell) {
+    // Even spacing alone does not prove a fixed-width font on a short line; its slim
+    // letters do. Nor wide letters: a fixed-width font squeezes "m" and "w" into the
+    // cell, a proportional one draws them wider than its average advance.
+    std::vector<double>& broad = evidence.broad;
     if (!broad.empty()) {
         const auto middle = broad.begin() + static_cast<std::ptrdiff_t>(broad.size() / 2);
         std::nth_element(broad.begin(), middle, broad.end());
-        if (*middle > widestGlyph * *cell)
-            return std::nullopt;
+        if (*middle > widestGlyph * cell)
+            return false;
     }
-    const auto wide = std::count_if(stems.begin(), stems.end(), [&](double w) { return w >= slimLetterWidth * *cell; });
-    const bool fixed = stems.size() >= 2 && 5 * wide >= 4 * static_cast<std::ptrdiff_t>(stems.size());
-    return fixed ? cell : std::nullopt;
+    const std::vector<double>& stems = evidence.stems;
+    const auto wide = std::count_if(stems.begin(), stems.end(), [&](double w) { return w >= slimLetterWidth * cell; });
+    return stems.size() >= 2 && 5 * wide >= 4 * static_cast<std::ptrdiff_t>(stems.size());
+}
+
+std::optional<double> cellWidthOf(const std::vector<Placed>& placed, const std::vector<InkShape>& shapes) {
+    const std::optional<double> cell = evenCell(placed);
+    if (!cell || !provesFixedWidth(evidenceOf(placed, shapes), *cell))
+        return std::nullopt;
+    return cell;
 }
 
 // The cells of a line: where their middles lie and which hold ink.
@@ -336,6 +369,37 @@ std::optional<LineCells> lineCells(const LineWords& line, const QImage& gray, in
 std::optional<double> fixedCellWidth(const LineWords& line, const std::vector<InkShape>& shapes) {
     const std::vector<Placed> placed = placedGlyphs(line);
     return placed.size() > fewestPairs ? cellWidthOf(placed, shapes) : std::nullopt;
+}
+
+std::optional<double> pageCellWidth(const std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
+    std::vector<std::pair<double, FontEvidence>> even;
+    for (const LineWords& line : lines) {
+        const std::vector<Placed> placed = placedGlyphs(line);
+        if (placed.size() <= fewestPairs)
+            continue;
+        if (const std::optional<double> cell = evenCell(placed))
+            even.emplace_back(*cell, evidenceOf(placed, shapes));
+    }
+    if (even.size() < 2)
+        return std::nullopt;
+    std::vector<double> cells;
+    for (const auto& [cell, evidence] : even)
+        cells.push_back(cell);
+    const auto middle = cells.begin() + static_cast<std::ptrdiff_t>(cells.size() / 2);
+    std::nth_element(cells.begin(), middle, cells.end());
+    const double cell = *middle;
+    // Lines of one font share its cell; a line of another size proves nothing of it.
+    FontEvidence pooled;
+    std::size_t agreeing = 0;
+    for (const auto& [width, evidence] : even) {
+        if (std::abs(width - cell) > 0.05 * cell)
+            continue;
+        ++agreeing;
+        pooled.add(evidence);
+    }
+    if (agreeing < 2 || !provesFixedWidth(std::move(pooled), cell))
+        return std::nullopt;
+    return cell;
 }
 
 void respaceMonospaceLines(std::vector<LineWords>& lines, const QImage& gray, int threshold,

@@ -36,4 +36,9 @@ void dropGlyphsWithoutCells(std::vector<LineWords>& lines, const QImage& gray, i
 // nothing for proportional text, or a line too short to tell.
 std::optional<double> fixedCellWidth(const LineWords& line, const std::vector<InkShape>& shapes);
 
+// The cell of a page's fixed-width lines: evenly spaced lines of one cell width, whose
+// slim and broad letters together prove the font, where no one line holds enough of them
+// (a listing's rows of modes and figures). Nothing for fewer than two such lines.
+std::optional<double> pageCellWidth(const std::vector<LineWords>& lines, const std::vector<InkShape>& shapes);
+
 }  // namespace Platform::Recognition

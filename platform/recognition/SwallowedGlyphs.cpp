@@ -9,8 +9,6 @@
 namespace Platform::Recognition {
 namespace {
 
-// Lines it takes to tell the page's cell: one line's slim letters can be a coincidence.
-constexpr std::size_t provenLines = 2;
 // A glyph this many cells wide or more spans two cells; no glyph's ink is much wider than one.
 constexpr double wideGlyph = 1.5;
 constexpr double widestGlyph = 1.15;
@@ -67,16 +65,29 @@ bool tangled(const WordBox& word) {
     return false;
 }
 
+// The line as the recognizer spelled it: a rule that mended a word's letters ("-TW-------"
+// into a file mode) leaves its glyphs, which still stand on the page's cells.
+LineWords asRead(LineWords line) {
+    for (WordBox& word : line.words) {
+        if (word.glyphs.empty())
+            continue;
+        word.text.clear();
+        for (const GlyphBox& glyph : word.glyphs)
+            word.text += glyph.text;
+    }
+    return line;
+}
+
 }  // namespace
 
 std::vector<SwallowedGlyph> swallowedGlyphs(const std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
-    std::vector<double> proven;
+    std::vector<LineWords> spelled;
     for (const LineWords& line : lines)
-        if (const std::optional<double> cell = fixedCellWidth(line, shapes))
-            proven.push_back(*cell);
-    if (proven.size() < provenLines)
+        spelled.push_back(asRead(line));
+    const std::optional<double> pageCell = pageCellWidth(spelled, shapes);
+    if (!pageCell)
         return {};
-    const double cell = median(proven);
+    const double cell = *pageCell;
     std::vector<SwallowedGlyph> found;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const LineWords& line = lines[l];

@@ -172,3 +172,41 @@ TEST(MonospaceCells, GlyphsBoxedACellOffTheirInkAreKept) {
     dropGlyphsWithoutCells(lines, drawn.gray, threshold, inkShapes(drawn.gray, threshold));
     EXPECT_EQ(wordsOf(lines.front()), QStringList({"filter(count)", "a", "team", "uses"}));
 }
+
+TEST(MonospaceSpacing, ThePagesCellIsProvenByTheSlimLettersOfAllItsEvenLines) {
+    // Listing rows hold one slim letter each at most: no row proves the font alone, and
+    // a broad letter boxed over its neighbour says nothing of the font's width.
+    const auto row = [](const QString& name, int stem, int y) {
+        DrawnLine drawn = evenlySpaced({QStringLiteral("-rw-r--r--"), QStringLiteral("7"), QStringLiteral("root"), name},
+                                       {0, 1, 1, 1}, stem);
+        // The mode's "w" boxed over the "r" before it as well, as the recognizer does.
+        GlyphBox& w = drawn.line.words.front().glyphs[2];
+        w.box.setLeft(drawn.line.words.front().glyphs[1].box.left());
+        const int threshold = inkThreshold(drawn.gray);
+        std::vector<InkShape> shapes = inkShapes(drawn.gray, threshold);
+        for (InkShape& shape : shapes)
+            shape.box.translate(0, y);
+        for (WordBox& word : drawn.line.words) {
+            word.box.translate(0, y);
+            for (GlyphBox& glyph : word.glyphs)
+                glyph.box.translate(0, y);
+        }
+        return std::pair{drawn.line, shapes};
+    };
+    const auto page = [&](int stem) {
+        const auto [first, firstInk] = row(QStringLiteral("data.log"), stem, 0);
+        const auto [second, secondInk] = row(QStringLiteral("index.md"), stem, 40);
+        EXPECT_FALSE(fixedCellWidth(first, firstInk));
+        EXPECT_FALSE(fixedCellWidth(second, secondInk));
+        std::vector<InkShape> shapes = firstInk;
+        shapes.insert(shapes.end(), secondInk.begin(), secondInk.end());
+        return std::pair{std::vector<LineWords>{first, second}, shapes};
+    };
+    const auto [fixed, fixedInk] = page(6);
+    ASSERT_TRUE(pageCellWidth(fixed, fixedInk));
+    EXPECT_NEAR(*pageCellWidth(fixed, fixedInk), 10, 0.01);
+    // One line alone proves nothing, nor do stems of a proportional font.
+    EXPECT_FALSE(pageCellWidth({fixed.front()}, fixedInk));
+    const auto [slim, slimInk] = page(1);
+    EXPECT_FALSE(pageCellWidth(slim, slimInk));
+}
