@@ -11,6 +11,12 @@ namespace {
 constexpr float unsureBelow = 0.9f;
 constexpr float sureGlyph = 0.7f;
 
+// Signs seldom seen on a screen, that the recognizer takes a bracket or a letter it
+// doubts for ("{" read "¢").
+bool isRareSign(QChar c) {
+    return c.category() == QChar::Symbol_Currency || QStringView(u"©®§¶").contains(c);
+}
+
 double overlapOf(const QRectF& a, const QRectF& b) {
     return std::max(0.0, std::min(a.right(), b.right()) - std::max(a.left(), b.left()));
 }
@@ -38,7 +44,8 @@ bool misreadsOneGlyph(const WordBox& word, const std::vector<InkShape>& shapes, 
     // A letter read in both its cases has a rule of its own.
     const bool several = text.size() >= 2 && word.glyphs.size() >= 2 && word.confidence < unsureBelow &&
                          !isOneLetterInBothCases(text);
-    if (!twoPieceMark && !several)
+    const bool doubtedSign = text.size() == 1 && word.confidence < sureGlyph && isRareSign(text.front());
+    if (!twoPieceMark && !several && !doubtedSign)
         return false;
     for (std::size_t i = 1; several && i < word.glyphs.size(); ++i)
         if (overlapOf(word.glyphs[i - 1].box, word.glyphs[i].box) <= 0)
@@ -56,7 +63,9 @@ bool misreadsOneGlyph(const WordBox& word, const std::vector<InkShape>& shapes, 
 
 bool standsForOneGlyph(const WordBox& word, const WordBox& reading) {
     const QString text = reading.text.trimmed();
-    return text.size() == 1 && text.front().isLetterOrNumber() && reading.confidence >= sureGlyph &&
+    const QString first = word.text.trimmed();
+    const bool signNoLonger = first.size() == 1 && isRareSign(first.front()) && !isRareSign(text.front());
+    return text.size() == 1 && (text.front().isLetterOrNumber() || signNoLonger) && reading.confidence >= sureGlyph &&
            reading.confidence > word.confidence;
 }
 

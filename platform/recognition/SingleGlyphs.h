@@ -17,12 +17,14 @@ const InkShape* onlyShapeUnder(const WordBox& word, const std::vector<InkShape>&
 
 // Whether a word is one glyph misread: its ink is a single shape about as wide as tall,
 // and it was read, unsurely, as several characters boxed over each other rather than
-// side by side, or as a mark drawn in two pieces ("=" for an "E"). `shapes` are those
+// side by side, or as a mark drawn in two pieces ("=" for an "E"), or as a rare sign it
+// doubts ("¢" for a "{"). `shapes` are those
 // of a picture `pictureHeight` pixels high.
 bool misreadsOneGlyph(const WordBox& word, const std::vector<InkShape>& shapes, int pictureHeight, double glyph);
 
 // Whether `reading`, the glyph read again as one character, may replace the word: a
-// letter or figure read surely, and more surely than the word.
+// letter or figure read surely, and more surely than the word; for a rare sign, any
+// other character so read.
 bool standsForOneGlyph(const WordBox& word, const WordBox& reading);
 
 }  // namespace Platform::Recognition

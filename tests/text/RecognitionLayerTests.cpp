@@ -1274,6 +1274,26 @@ TEST(NumberedItems, AFigureReadWithItsPeriodOverItIsNoLoneGlyphWhenThePeriodHasI
     EXPECT_FALSE(misreadsOneGlyph(numbered, {one, {QRect(58, 73, 2, 1), 2}}, 200, 12));
 }
 
+TEST(SingleGlyphs, ARareSignReadUnsurelyIsReadAgainAndAnyOtherSureCharacterStands) {
+    // A code line's closing "{" read "¢" (Noto Mono 17 px).
+    const InkShape brace{QRect(536, 54, 9, 20), 60};
+    const WordBox cent{QString::fromUtf16(u"¢"), QRectF(536, 54, 9, 20), 0.43f, {{QString::fromUtf16(u"¢"), QRectF(536, 54, 9, 20)}}};
+    EXPECT_TRUE(misreadsOneGlyph(cent, {brace}, 340, 17));
+    WordBox sure = cent;
+    sure.confidence = 0.8f;
+    EXPECT_FALSE(misreadsOneGlyph(sure, {brace}, 340, 17));
+
+    const auto read = [&](const char16_t* text, float confidence) {
+        return WordBox{QString::fromUtf16(text), cent.box, confidence, {}};
+    };
+    EXPECT_TRUE(standsForOneGlyph(cent, read(u"{", 0.9f)));
+    EXPECT_FALSE(standsForOneGlyph(cent, read(u"€", 0.9f)));
+    EXPECT_FALSE(standsForOneGlyph(cent, read(u"{", 0.6f)));
+    // Other marks still have to be read as letters or figures.
+    const WordBox equals{"=", cent.box, 0.43f, {}};
+    EXPECT_FALSE(standsForOneGlyph(equals, read(u"{", 0.9f)));
+}
+
 TEST(SelectedChips, ShortLightTextOnASmallChipTurnsDarkButAHeavyLetterKeepsItsInk) {
     QImage picture(400, 120, QImage::Format_RGB32);
     picture.fill(Qt::white);
