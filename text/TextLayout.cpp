@@ -602,6 +602,29 @@ std::optional<CharacterGrid> characterGrid(const QList<TextPiece>& pieces)
     return grid;
 }
 
+std::optional<CharacterGrid> provenGrid(const QList<TextPiece>& pieces)
+{
+    QList<double> cells;
+    qsizetype unproven = 0;
+    double origin = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const TextPiece& piece = pieces.at(i);
+        origin = i == 0 ? minX(piece.box) : std::min(origin, minX(piece.box));
+        if (piece.cell > 0)
+            cells.append(piece.cell);
+        else if (showsTheFont(piece))
+            ++unproven;
+    }
+    // A window title or a label in another font beside a terminal is allowed for; a page
+    // of them is no terminal.
+    if (cells.size() < 2 || cells.size() < 3 * unproven)
+        return std::nullopt;
+    const double cell = *medianOf(cells);
+    if (std::any_of(cells.begin(), cells.end(), [&](double c) { return std::abs(c - cell) > 0.05 * cell; }))
+        return std::nullopt;
+    return CharacterGrid{cell, origin};
+}
+
 TextLayout::Block makeBlock(const QList<TextPiece>& group, double unit)
 {
     return makeBlock(group, unit, characterGrid(group));
@@ -646,7 +669,7 @@ TextLayout::TextLayout(const QList<TextPiece>& pieces)
     QList<TextPiece> kept;
     QList<double> heights;
     for (const TextPiece& piece : pieces) {
-        TextPiece trimmed{piece.text.trimmed(), piece.box};
+        TextPiece trimmed{piece.text.trimmed(), piece.box, piece.cell};
         // A box that is not finite cannot be placed (and would break the sorts' ordering).
         const QRectF& box = trimmed.box;
         const bool finite = std::isfinite(box.x()) && std::isfinite(box.y()) && std::isfinite(box.width())
@@ -658,7 +681,7 @@ TextLayout::TextLayout(const QList<TextPiece>& pieces)
     }
     const double unit = LayoutSteps::medianOf(heights).value_or(1.0);
     // A whole terminal: its paragraphs keep their indentation from the window's edge.
-    const auto grid = LayoutSteps::characterGrid(kept);
+    const auto grid = LayoutSteps::characterGrid(kept).or_else([&] { return LayoutSteps::provenGrid(kept); });
     for (const QList<TextPiece>& group : LayoutSteps::splitGroups(kept, unit))
         blocks.append(grid ? LayoutSteps::makeBlock(group, unit, grid) : LayoutSteps::makeBlock(group, unit));
 }

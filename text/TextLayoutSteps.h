@@ -56,6 +56,10 @@ struct CharacterGrid {
 // The grid of pieces that are all as wide as their characters at one width, if they are.
 std::optional<CharacterGrid> characterGrid(const QList<TextPiece>& pieces);
 
+// The grid of pieces whose cells the recognizer measured on their glyphs, when most of
+// the pieces that could show their font's widths are such pieces and all agree.
+std::optional<CharacterGrid> provenGrid(const QList<TextPiece>& pieces);
+
 // Rows of one group and its code decision; the rows of text in character cells (the
 // layout's grid when given, else the group's own) keep their spacing.
 TextLayout::Block makeBlock(const QList<TextPiece>& group, double unit);

@@ -163,7 +163,7 @@ QList<TextPiece> textPieces(const TextObservations& observations, double width, 
         const auto top = observation.topCandidates(1);
         if (top.empty())
             continue;
-        pieces.append({top.front().string, pixelBox(observation.boundingBox, width, height)});
+        pieces.append({top.front().string, pixelBox(observation.boundingBox, width, height), observation.cellWidth * width});
     }
     return pieces;
 }

@@ -4,6 +4,17 @@
 
 namespace Platform::Recognition {
 
+LineWords spelledAsRead(LineWords line) {
+    for (WordBox& word : line.words) {
+        if (word.glyphs.empty())
+            continue;
+        word.text.clear();
+        for (const GlyphBox& glyph : word.glyphs)
+            word.text += glyph.text;
+    }
+    return line;
+}
+
 double meanConfidence(const std::vector<WordBox>& words) {
     double sum = 0;
     for (const WordBox& word : words)

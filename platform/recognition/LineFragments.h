@@ -43,6 +43,10 @@ struct LineWords {
 // Whether the recognizer's word list knows a word, given in small letters.
 using KnownWord = std::function<bool(const QString&)>;
 
+// The line as the recognizer spelled it: a rule that mended a word's letters ("-TW-------"
+// into a file mode) leaves its glyphs, which still stand where the letters were read.
+LineWords spelledAsRead(LineWords line);
+
 // The words' mean confidence; 0 for none.
 double meanConfidence(const std::vector<WordBox>& words);
 

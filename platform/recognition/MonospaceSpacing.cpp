@@ -371,6 +371,24 @@ std::optional<double> fixedCellWidth(const LineWords& line, const std::vector<In
     return placed.size() > fewestPairs ? cellWidthOf(placed, shapes) : std::nullopt;
 }
 
+QRectF boxOnCells(const WordBox& word, double cell) {
+    QRectF box = word.box;
+    if (word.glyphs.size() < 2)
+        return box;
+    const QRectF& first = word.glyphs[0].box;
+    const QRectF& second = word.glyphs[1].box;
+    // A sliver of a box within the second glyph's columns holds no ink of its own.
+    const bool within = first.left() >= second.left() && first.right() <= second.right();
+    if (within && first.width() < 0.3 * cell)
+        box.setLeft(std::min(box.left(), second.left() - cell));
+    return box;
+}
+
+std::optional<double> evenCellWidth(const LineWords& line) {
+    const std::vector<Placed> placed = placedGlyphs(line);
+    return placed.size() > fewestPairs ? evenCell(placed) : std::nullopt;
+}
+
 std::optional<double> pageCellWidth(const std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
     std::vector<std::pair<double, FontEvidence>> even;
     for (const LineWords& line : lines) {
@@ -392,7 +410,7 @@ std::optional<double> pageCellWidth(const std::vector<LineWords>& lines, const s
     FontEvidence pooled;
     std::size_t agreeing = 0;
     for (const auto& [width, evidence] : even) {
-        if (std::abs(width - cell) > 0.05 * cell)
+        if (std::abs(width - cell) > sameCellShare * cell)
             continue;
         ++agreeing;
         pooled.add(evidence);

@@ -36,6 +36,18 @@ void dropGlyphsWithoutCells(std::vector<LineWords>& lines, const QImage& gray, i
 // nothing for proportional text, or a line too short to tell.
 std::optional<double> fixedCellWidth(const LineWords& line, const std::vector<InkShape>& shapes);
 
+// The word's box on a fixed-width line of cells `cell` wide. A first glyph boxed as a
+// sliver within the second's columns ("!==" with its "!" boxed on the first "=") stands
+// in the cell before the second's, so the box starts there.
+QRectF boxOnCells(const WordBox& word, double cell);
+
+// Lines of one font measure its cell within this share of it.
+inline constexpr double sameCellShare = 0.05;
+
+// The width of the line's cells when its glyphs stand evenly, a whole number of cells
+// apart, whatever its font: a line of a page whose font is proven otherwise.
+std::optional<double> evenCellWidth(const LineWords& line);
+
 // The cell of a page's fixed-width lines: evenly spaced lines of one cell width, whose
 // slim and broad letters together prove the font, where no one line holds enough of them
 // (a listing's rows of modes and figures). Nothing for fewer than two such lines.

@@ -48,6 +48,9 @@ struct RecognizedTextObservation {
     QRectF boundingBox;
     // Best first.
     std::vector<RecognizedText> candidates;
+    // The width of the character cells its glyphs stand on, normalized like the box, when
+    // the page's glyphs prove a fixed-width font; 0 otherwise.
+    double cellWidth = 0;
 
     std::vector<RecognizedText> topCandidates(std::size_t count) const;
 

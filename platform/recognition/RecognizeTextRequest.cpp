@@ -935,15 +935,27 @@ RecognizeTextRequest::Result RecognizeTextRequest::perform(const QImage& picture
     const QSizeF size = picture.size();
     const QRectF bounds(QPointF(0, 0), size);
     const double minimumHeight = minimumTextHeightFraction * picture.height();
+    // The lines that stand on the cells of the page's proven fixed-width font tell the
+    // layout so: whole lines of a terminal are too long to show the font by their widths.
+    std::vector<LineWords> spelled;
+    for (const LineWords& line : lines)
+        spelled.push_back(spelledAsRead(line));
+    const std::optional<double> pageCell = pageCellWidth(spelled, pageShapes);
     Result observations;
-    for (const LineWords& line : lines) {
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const LineWords& line = lines[l];
+        const double lineCell = pageCell ? evenCellWidth(spelled[l]).value_or(0) : 0;
+        const bool onCells = lineCell > 0 && std::abs(lineCell - *pageCell) <= sameCellShare * *pageCell;
+        const double cellWidth = onCells ? lineCell / size.width() : 0;
         LineWords original{line.box & bounds, {}};
         for (const WordBox& word : line.words)
-            original.words.push_back({word.text, word.box & bounds, word.confidence});
+            original.words.push_back({word.text, (onCells ? boxOnCells(word, lineCell) : word.box) & bounds,
+                                      word.confidence});
         for (const LineWords& fragment : splitAtWideGaps(original)) {
             if (fragment.box.height() < minimumHeight)
                 continue;
             observations.push_back(observationFor(fragment, size));
+            observations.back().cellWidth = cellWidth;
         }
     }
     return observations;

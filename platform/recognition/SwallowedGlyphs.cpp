@@ -65,25 +65,12 @@ bool tangled(const WordBox& word) {
     return false;
 }
 
-// The line as the recognizer spelled it: a rule that mended a word's letters ("-TW-------"
-// into a file mode) leaves its glyphs, which still stand on the page's cells.
-LineWords asRead(LineWords line) {
-    for (WordBox& word : line.words) {
-        if (word.glyphs.empty())
-            continue;
-        word.text.clear();
-        for (const GlyphBox& glyph : word.glyphs)
-            word.text += glyph.text;
-    }
-    return line;
-}
-
 }  // namespace
 
 std::vector<SwallowedGlyph> swallowedGlyphs(const std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
     std::vector<LineWords> spelled;
     for (const LineWords& line : lines)
-        spelled.push_back(asRead(line));
+        spelled.push_back(spelledAsRead(line));
     const std::optional<double> pageCell = pageCellWidth(spelled, shapes);
     if (!pageCell)
         return {};

@@ -210,3 +210,33 @@ TEST(MonospaceSpacing, ThePagesCellIsProvenByTheSlimLettersOfAllItsEvenLines) {
     const auto [slim, slimInk] = page(1);
     EXPECT_FALSE(pageCellWidth(slim, slimInk));
 }
+
+TEST(MonospaceSpacing, AListingOfLongRowsKeepsItsAlignedColumns) {
+    // Whole rows, too long to show the font by their widths: only the glyphs prove it.
+    const QStringList listing{QStringLiteral("-rw-r--r-- 1 mia staff  4096 2026-10-20 09:14 schedule"),
+                              QStringLiteral("drwxr-xr-x 3 mia staff  4096 2026-11-02 17:45 projects"),
+                              QStringLiteral("-rw------- 1 mia staff 81920 2026-09-30 08:02 invoices")};
+    for (const QString& family : {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")}) {
+        if (!QFontDatabase::hasFamily(family))
+            continue;
+        const Reading reading = TestAwait::result(TextReader::read(drawCode(family, 12, listing), {}));
+        const QStringList lines = reading.text(LineMode::keep).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), listing.size()) << family.toStdString();
+        for (qsizetype i = 0; i < listing.size(); ++i)
+            EXPECT_EQ(lines[i].toStdString(), listing[i].toStdString()) << family.toStdString();
+    }
+}
+
+TEST(MonospaceSpacing, AWordWhoseFirstGlyphIsASliverOnTheSecondStartsACellBefore) {
+    // "!==" with its "!" boxed on the first "=", cells 9 px wide.
+    const WordBox marks{QStringLiteral("!=="), QRectF(381.9, 131.5, 17.3, 5.1), 0.87f,
+                        {{QStringLiteral("!"), QRectF(381.9, 131.5, 0.7, 5.1)},
+                         {QStringLiteral("="), QRectF(381.9, 131.5, 8.3, 5.1)},
+                         {QStringLiteral("="), QRectF(390.9, 131.5, 8.3, 5.1)}}};
+    EXPECT_DOUBLE_EQ(boxOnCells(marks, 9).left(), 372.9);
+    EXPECT_DOUBLE_EQ(boxOnCells(marks, 9).right(), marks.box.right());
+    // Boxes that only overlap, each on ink of its own, stay.
+    const WordBox label{QStringLiteral("LA"), QRectF(10, 0, 16, 10), 0.9f,
+                        {{QStringLiteral("L"), QRectF(10, 0, 8, 10)}, {QStringLiteral("A"), QRectF(15, 0, 11, 10)}}};
+    EXPECT_EQ(boxOnCells(label, 9), label.box);
+}

@@ -1,6 +1,7 @@
 // Tables whose cells hold many words against columns of running text, and nested lists.
 
 #include "text/TextLayout.h"
+#include "text/TextLayoutSteps.h"
 
 #include "LayoutTestPieces.h"
 
@@ -167,6 +168,28 @@ TEST(TextLayoutTerminal, IndentsAndSpacingAreKeptInCharacterCells) {
                            piece("Street:", 0, 16, 41, 14), piece("Long Lane", 120, 16, 64, 14),
                            piece("City:", 0, 32, 30, 14), piece("Bern", 120, 32, 30, 14)});
     EXPECT_EQ(form.text(LineMode::keep).toStdString(), "Name:\tAlice Smith\nStreet:\tLong Lane\nCity:\tBern");
+}
+
+TEST(TextLayoutTerminal, CellsTheRecognizerMeasuredMakeTheGridWhereLongRowsCannot) {
+    // Long rows alone cannot tell a fixed-width font: no short piece shows it.
+    const auto listing = [](double cellOfSecond) {
+        QList<TextPiece> rows{cells("-rw-r--r-- 1 mia staff", 0, 0), cells("4096 2026-10-20 09:14 schedule", 24, 0),
+                              cells("drwxr-xr-x 3 mia staff", 0, 1), cells("4096 2026-11-02 17:45 projects", 24, 1),
+                              cells("-rw------- 1 mia staff 81920 2026-09-30 08:02 invoices", 0, 2)};
+        for (TextPiece& row : rows)
+            row.cell = 8;
+        rows[1].cell = cellOfSecond;
+        return TextLayout(rows).text(LineMode::keep).toStdString();
+    };
+    EXPECT_EQ(listing(8), "-rw-r--r-- 1 mia staff  4096 2026-10-20 09:14 schedule\n"
+                          "drwxr-xr-x 3 mia staff  4096 2026-11-02 17:45 projects\n"
+                          "-rw------- 1 mia staff 81920 2026-09-30 08:02 invoices");
+    // Cells that disagree, or pieces mostly unmeasured, make no grid.
+    EXPECT_EQ(listing(9).find("staff  4096"), std::string::npos);
+    QList<TextPiece> mostlyProse{cells("-rw-r--r-- 1 mia staff", 0, 0), cells("4096 2026-10-20 09:14 schedule", 24, 0),
+                                 cells("Some words of running text", 0, 1), cells("and more words of it here", 0, 2)};
+    mostlyProse[0].cell = mostlyProse[1].cell = 8;
+    EXPECT_FALSE(LayoutSteps::provenGrid(mostlyProse));
 }
 
 }  // namespace
