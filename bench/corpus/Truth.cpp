@@ -27,7 +27,9 @@ std::optional<Page> loadPage(const QDir& folder, const QString& truthName) {
                     .arg(object.value(QStringLiteral("font")).toString())
                     .arg(object.value(QStringLiteral("size")).toInt())
                     .arg(object.value(QStringLiteral("dark")).toBool() ? QStringLiteral("dark") : QStringLiteral("light"))
-                    .arg(object.value(QStringLiteral("scale")).toInt());
+                    .arg(object.value(QStringLiteral("scale")).toDouble());
+    page.renderer = object.value(QStringLiteral("renderer")).toString(QStringLiteral("chromium"));
+    page.condition = object.value(QStringLiteral("condition")).toString(QStringLiteral("plain"));
     for (const QJsonValue& value : object.value(QStringLiteral("lines")).toArray()) {
         const QJsonObject line = value.toObject();
         page.lines.append({line.value(QStringLiteral("text")).toString(), line.value(QStringLiteral("mono")).toBool(),

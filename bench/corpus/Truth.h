@@ -24,6 +24,10 @@ struct Page {
     QString picture;
     QString kind;
     QString look;
+    // What drew the page ("chromium", "xterm-core", "qt", "pdf", …) and how the shot was
+    // taken ("plain", "subpixel", "jpeg", "downscaled").
+    QString renderer;
+    QString condition;
     // The reader's languages, as a user of the page would have set them; empty for English.
     QStringList languages;
     QList<TruthLine> lines;

@@ -3,10 +3,13 @@
 // Reads every page of each SET folder (as the renderer writes them) and scores the
 // reading against the page's truth, and runs the tesseract command on the picture scaled
 // ×2 in the same run. Prints one table per set: per kind and overall, exact lines, CER,
-// exact cells, markers, numbers exact and the mean time against the tesseract command.
+// exact cells, markers, numbers exact and the mean time against the tesseract command;
+// then the same per renderer and per condition of the shot. Where ppocr.mjs has read the
+// set, PP-OCRv4's figures stand beside them.
 // With --app the app's command line reads each page (what it prints is what it would
 // copy); --dump writes each page's two readings beside the missed lines for looking at.
 
+#include "Peer.h"
 #include "Score.h"
 #include "Truth.h"
 
@@ -26,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -137,6 +141,7 @@ QCoro::Task<Reading> readHere(QImage image, QStringList languages) {
 struct PageResult {
     Corpus::Scored ours;
     Corpus::Scored theirs;
+    std::optional<Corpus::Scored> peer;
 };
 
 struct Run {
@@ -183,8 +188,12 @@ struct Run {
         PageResult& result = results[static_cast<std::size_t>(index)];
         result.ours = Corpus::score(page, ours.timed.text, ours.table, true);
         result.ours.score.milliseconds = ours.timed.milliseconds;
-        result.theirs = Corpus::score(page, theirs.text, std::nullopt, false);
+        result.theirs = Corpus::score(page, theirs.text, std::nullopt, true);
         result.theirs.score.milliseconds = theirs.milliseconds;
+        if (const auto peer = Corpus::loadPeerReading(page)) {
+            result.peer = Corpus::score(page, peer->text, std::nullopt, true);
+            result.peer->score.milliseconds = peer->milliseconds;
+        }
         if (!args.dump.isEmpty())
             dump(page, ours, theirs, result);
         std::fprintf(stderr, "\r%d/%lld", ++done, static_cast<long long>(pages.size()));
@@ -208,36 +217,65 @@ QString percent(int part, int whole) {
     return whole == 0 ? QStringLiteral("-") : QString::number(100.0 * part / whole, 'f', 1);
 }
 
-void printRow(const QString& kind, const Corpus::Score& ours, const Corpus::Score& theirs) {
-    std::printf("%-12s %5d %5d %6s %6s %6.2f %6.2f %6s %6s %6s %6s %6s %7.0f %7.0f %5.2f\n", qPrintable(kind), ours.pages,
-                ours.lines, qPrintable(percent(ours.exactLines, ours.lines)),
-                qPrintable(percent(theirs.exactLines, theirs.lines)), 100 * ours.characterErrorRate(),
-                100 * theirs.characterErrorRate(), qPrintable(percent(ours.exactCells, ours.cells)),
-                qPrintable(percent(ours.exactMarkers, ours.markers)),
-                qPrintable(percent(theirs.exactMarkers, theirs.markers)),
-                qPrintable(percent(ours.exactNumbers, ours.numbers)),
-                qPrintable(percent(theirs.exactNumbers, theirs.numbers)), ours.milliseconds / ours.pages,
-                theirs.milliseconds / theirs.pages, theirs.milliseconds > 0 ? ours.milliseconds / theirs.milliseconds : 0.0);
+struct Scores {
+    Corpus::Score ours;
+    Corpus::Score theirs;
+    Corpus::Score peer;
+};
+
+QString ratio(double part, double whole) { return whole > 0 ? QString::number(part / whole, 'f', 2) : QStringLiteral("-"); }
+
+void printRow(const QString& group, const Scores& s) {
+    const Corpus::Score& o = s.ours;
+    const Corpus::Score& t = s.theirs;
+    const Corpus::Score& p = s.peer;
+    const bool peer = p.pages > 0;
+    auto cer = [](const Corpus::Score& score) { return QString::number(100 * score.characterErrorRate(), 'f', 2); };
+    auto peerOnly = [&](const QString& text) { return peer ? text : QStringLiteral("-"); };
+    std::printf("%-13s %5d %5d %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s %7.0f %7.0f %7s %5s %5s\n",
+                qPrintable(group), o.pages, o.lines, qPrintable(percent(o.exactLines, o.lines)),
+                qPrintable(percent(t.exactLines, t.lines)), qPrintable(peerOnly(percent(p.exactLines, p.lines))),
+                qPrintable(cer(o)), qPrintable(cer(t)), qPrintable(peerOnly(cer(p))),
+                qPrintable(percent(o.exactCells, o.cells)), qPrintable(percent(t.exactCells, t.cells)),
+                qPrintable(peerOnly(percent(p.exactCells, p.cells))), qPrintable(percent(o.exactMarkers, o.markers)),
+                qPrintable(percent(t.exactMarkers, t.markers)), qPrintable(percent(o.exactNumbers, o.numbers)),
+                qPrintable(percent(t.exactNumbers, t.numbers)), qPrintable(peerOnly(percent(p.exactNumbers, p.numbers))),
+                o.milliseconds / o.pages, t.milliseconds / t.pages,
+                qPrintable(peerOnly(QString::number(p.milliseconds / std::max(1, p.pages), 'f', 0))),
+                qPrintable(ratio(o.milliseconds, t.milliseconds)), qPrintable(peer ? ratio(p.milliseconds, t.milliseconds) : QStringLiteral("-")));
+}
+
+void printTable(const QString& heading, const QMap<QString, Scores>& groups, const Scores* total) {
+    std::printf("%-13s %5s %5s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s %7s %7s %7s %5s %5s\n",
+                qPrintable(heading), "pages", "lines", "exact", "t.exct", "p.exct", "cer", "t.cer", "p.cer", "cells",
+                "t.cell", "p.cell", "marks", "t.mrk", "nums", "t.num", "p.num", "ms", "t.ms", "p.ms", "ratio", "p.rat");
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+        printRow(it.key(), *it);
+    if (total != nullptr)
+        printRow(QStringLiteral("overall"), *total);
 }
 
 void report(const QString& set, const QList<Corpus::Page>& pages, const std::vector<PageResult>& results) {
-    QMap<QString, std::pair<Corpus::Score, Corpus::Score>> kinds;
-    std::pair<Corpus::Score, Corpus::Score> total;
+    QMap<QString, Scores> kinds;
+    QMap<QString, Scores> renderers;
+    QMap<QString, Scores> conditions;
+    Scores total;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const PageResult& result = results[static_cast<std::size_t>(i)];
-        auto& kind = kinds[pages[i].kind];
-        kind.first += result.ours.score;
-        kind.second += result.theirs.score;
-        total.first += result.ours.score;
-        total.second += result.theirs.score;
+        for (Scores* scores : {&kinds[pages[i].kind], &renderers[pages[i].renderer], &conditions[pages[i].condition], &total}) {
+            scores->ours += result.ours.score;
+            scores->theirs += result.theirs.score;
+            if (result.peer)
+                scores->peer += result.peer->score;
+        }
     }
-    std::printf("\nset %s: %lld pages (ours / the tesseract command on the picture ×2)\n", qPrintable(set),
-                static_cast<long long>(pages.size()));
-    std::printf("%-12s %5s %5s %6s %6s %6s %6s %6s %6s %6s %6s %6s %7s %7s %5s\n", "kind", "pages", "lines", "exact",
-                "t.exct", "cer", "t.cer", "cells", "marks", "t.mrk", "nums", "t.num", "ms", "t.ms", "ratio");
-    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
-        printRow(it.key(), it->first, it->second);
-    printRow(QStringLiteral("overall"), total.first, total.second);
+    std::printf("\nset %s: %lld pages (ours / t. the tesseract command on the picture ×2 / p. PP-OCRv4 on ONNX Runtime)\n",
+                qPrintable(set), static_cast<long long>(pages.size()));
+    printTable(QStringLiteral("kind"), kinds, &total);
+    if (renderers.size() > 1 || conditions.size() > 1) {
+        printTable(QStringLiteral("renderer"), renderers, nullptr);
+        printTable(QStringLiteral("condition"), conditions, nullptr);
+    }
     std::fflush(stdout);
 }
 

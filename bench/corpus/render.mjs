@@ -1,14 +1,19 @@
-// node render.mjs --out DIR [--seed N] [--pages N] [--held]
+// node render.mjs --out DIR [--seed N] [--pages N] [--held] [--wide]
 //
 // Renders the corpus pages with the system's Chromium: for each page NNNN.png and
 // NNNN.json with its kind, look and truth. The truth is read back from the laid-out
 // DOM (every character's box), so no page is transcribed by hand. --held renders the
-// held-back set: another seed and looks the rules are never tuned on.
+// held-back set: another seed and looks the rules are never tuned on. --wide renders
+// the wide set's kinds (wide.mjs) in the desktop's many families, from 9 px to slide
+// sizes, at fractional scales, with subpixel text, and as JPEG or downscaled shots.
 
 import { chromium } from 'playwright-core';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { kinds, languages } from './kinds.mjs';
+import { degrade, pickCondition, subpixelFontconfig } from './conditions.mjs';
+import { families } from './screens.mjs';
+import { wideKinds } from './wide.mjs';
 import { rng } from './words.mjs';
 
 const args = process.argv.slice(2);
@@ -17,9 +22,10 @@ const option = (name, fallback) => {
   return i >= 0 ? args[i + 1] : fallback;
 };
 const held = args.includes('--held');
+const wide = args.includes('--wide');
 const out = option('--out');
 if (!out) {
-  console.error('usage: node render.mjs --out DIR [--seed N] [--pages N] [--held]');
+  console.error('usage: node render.mjs --out DIR [--seed N] [--pages N] [--held] [--wide]');
   process.exit(2);
 }
 const seed = Number(option('--seed', held ? 90210 : 2026));
@@ -165,12 +171,17 @@ function readTruth() {
   return { lines, cells, box: { x: box.left, y: box.top, width: box.width, height: box.height } };
 }
 
-const browser = await chromium.launch({
+const launch = (hinting, env) => chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--font-render-hinting=none'],
+    '--disable-component-update', '--disable-sync', `--font-render-hinting=${hinting}`],
+  env: { ...process.env, ...env },
 });
-const names = Object.keys(kinds);
+const browser = await launch('none', {});
+// Subpixel RGB text with full hinting comes from fontconfig, as on a desktop set up so.
+const subpixelBrowser = wide ? await launch('full', { FONTCONFIG_FILE: subpixelFontconfig(out) }) : null;
+const kindSet = wide ? wideKinds : kinds;
+const names = Object.keys(kindSet);
 const r = rng(seed);
 const contexts = new Map();
 const started = Date.now();
@@ -180,10 +191,21 @@ for (let index = 0; index < pageCount; ++index) {
   const pr = rng(pageSeed);
   const dark = pr.chance(0.4);
   const look = palette(dark, held);
-  const made = kinds[kind](pr, look);
-  const family = made.mono ? pr.pick(mono) : (['article', 'german', 'french'].includes(kind) && pr.chance(0.4) ? pr.pick(serif) : pr.pick(sans));
-  const size = pr.int(10, 20);
-  const scale = pr.chance(0.5) ? 2 : 1;
+  const made = kindSet[kind](pr, look);
+  let family, size, scale;
+  let condition = 'plain';
+  if (wide) {
+    family = pr.pick(made.mono ? families.mono : kind === 'math' && pr.chance(0.3) ? families.serif : families.sans);
+    // Mostly the sizes of screens, now and then a slide's.
+    size = pr.chance(0.1) ? pr.int(26, 40) : pr.int(9, 20);
+    scale = pr.pick([1, 1, 1.25, 1.5, 2]);
+    condition = pickCondition(pr, size * scale);
+    made.width = made.widthInCh ? Math.ceil(made.widthInCh * size * 0.72) + 60 : Math.round((made.width * Math.max(size, 14)) / 14);
+  } else {
+    family = made.mono ? pr.pick(mono) : (['article', 'german', 'french'].includes(kind) && pr.chance(0.4) ? pr.pick(serif) : pr.pick(sans));
+    size = pr.int(10, 20);
+    scale = pr.chance(0.5) ? 2 : 1;
+  }
   const colours = made.dark ? { ...palette(true, held), bg: '#101214', fg: '#d0d0d0' } : look;
   // Terminals and code views keep their character cells: wider spacing widens every cell
   // alike there, never the spaces alone.
@@ -197,10 +219,12 @@ for (let index = 0; index < pageCount; ++index) {
     ${made.css}
     ${variantCss}
   </style></head><body><div id="page">${made.body}</div></body></html>`;
-  if (!contexts.has(scale)) {
-    contexts.set(scale, await browser.newContext({ viewport: { width: 1400, height: 1000 }, deviceScaleFactor: scale }));
+  const contextKey = `${scale} ${condition === 'subpixel'}`;
+  if (!contexts.has(contextKey)) {
+    const owner = condition === 'subpixel' ? subpixelBrowser : browser;
+    contexts.set(contextKey, await owner.newContext({ viewport: { width: 1400, height: 1000 }, deviceScaleFactor: scale }));
   }
-  const page = await contexts.get(scale).newPage();
+  const page = await contexts.get(contextKey).newPage();
   await page.setContent(html, { waitUntil: 'load' });
   await page.evaluate(() => document.fonts.ready);
   const truth = await page.evaluate(readTruth);
@@ -219,11 +243,14 @@ for (let index = 0; index < pageCount; ++index) {
   const name = String(index).padStart(4, '0');
   await page.screenshot({ path: join(out, `${name}.png`), clip, animations: 'disabled' });
   await page.close();
+  degrade(join(out, `${name}.png`), condition, pr);
   writeFileSync(join(out, `${name}.json`), JSON.stringify({
     kind, seed: pageSeed, languages: languages[kind] ?? [], font: family, size, dark: dark || !!made.dark, scale,
+    renderer: 'chromium', condition,
     lines: lines.map((l) => ({ text: l.text, mono: l.mono, marker: l.marker })),
     optional, cells: truth.cells,
   }, null, 1));
 }
 await browser.close();
+await subpixelBrowser?.close();
 console.error(`rendered ${pageCount} pages into ${out} in ${((Date.now() - started) / 1000).toFixed(1)} s`);

@@ -1,0 +1,47 @@
+// How a screenshot reaches the reader: as drawn, drawn with subpixel RGB text and full
+// hinting, saved as a JPEG, or scaled down. The last two rewrite the page's PNG with
+// ImageMagick; the text on it, and so its truth, stays the same.
+
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+// Downscaling leaves small text unreadable to anyone: only text drawn 13 px or taller
+// (device pixels) is scaled down.
+export function pickCondition(r, devicePixels) {
+  const condition = r.pick(['plain', 'subpixel', 'jpeg', 'downscaled']);
+  return condition === 'downscaled' && devicePixels < 13 ? 'plain' : condition;
+}
+
+export function degrade(png, condition, r) {
+  if (condition === 'jpeg') {
+    const jpeg = png.replace(/\.png$/, '.jpg');
+    execFileSync('convert', [png, '-quality', String(r.int(55, 85)), jpeg]);
+    execFileSync('convert', [jpeg, png]);
+    execFileSync('rm', ['-f', jpeg]);
+  } else if (condition === 'downscaled') {
+    execFileSync('convert', [png, '-resize', `${r.int(60, 85)}%`, png]);
+  }
+}
+
+// A fontconfig file that asks every font for subpixel RGB antialiasing and full hinting,
+// on top of the system's own configuration.
+export function subpixelFontconfig(folder) {
+  const dir = join(folder, '.fontconfig');
+  mkdirSync(dir, { recursive: true });
+  const file = join(dir, 'subpixel.conf');
+  writeFileSync(file, `<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <match target="font">
+    <edit name="antialias" mode="assign"><bool>true</bool></edit>
+    <edit name="hinting" mode="assign"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintfull</const></edit>
+    <edit name="rgba" mode="assign"><const>rgb</const></edit>
+    <edit name="lcdfilter" mode="assign"><const>lcddefault</const></edit>
+  </match>
+</fontconfig>
+`);
+  return file;
+}
