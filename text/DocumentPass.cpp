@@ -15,9 +15,9 @@ namespace {
 // The text pass's request reads the picture as the document request's first reading does;
 // whether it guesses the language plays no part in the reading.
 bool readsAlike(const ReadOptions& options) {
-    Platform::Recognition::RecognizeTextRequest text = TextReader::textRequest(options);
-    const Platform::Recognition::RecognizeTextRequest words =
-        Platform::Recognition::RecognizeDocumentsRequest::wordRequest(options.languages);
+    ZantrelReading::RecognizeTextRequest text = TextReader::textRequest(options);
+    const ZantrelReading::RecognizeTextRequest words =
+        ZantrelReading::RecognizeDocumentsRequest::wordRequest(options.languages);
     text.automaticallyDetectsLanguage = words.automaticallyDetectsLanguage;
     return text == words;
 }
@@ -25,20 +25,20 @@ bool readsAlike(const ReadOptions& options) {
 }  // namespace
 
 DocumentPassRequests DocumentPassRequests::live(const ReadOptions& options,
-                                                std::optional<Platform::Recognition::RecognizeTextRequest::Result> reading) {
+                                                std::optional<ZantrelReading::RecognizeTextRequest::Result> reading) {
     if (!readsAlike(options))
         reading.reset();
     return {
         [languages = options.languages, reading = std::move(reading)](
             QImage image, std::stop_token stop) -> QCoro::Task<DocumentObservations> {
-            Platform::Recognition::RecognizeDocumentsRequest request;
+            ZantrelReading::RecognizeDocumentsRequest request;
             request.recognitionLanguages = languages;
             if (reading)
-                request.pictureWords = Platform::Recognition::RecognizeDocumentsRequest::wordsOf(*reading, image.size());
+                request.pictureWords = ZantrelReading::RecognizeDocumentsRequest::wordsOf(*reading, image.size());
             co_return co_await VisionRunner::shared().run(request, std::move(image), stop);
         },
         [](QImage image, ReadOptions options, std::stop_token stop)
-            -> QCoro::Task<Platform::Recognition::RecognizeTextRequest::Result> {
+            -> QCoro::Task<ZantrelReading::RecognizeTextRequest::Result> {
             const auto request = TextReader::textRequest(options);
             co_return co_await VisionRunner::shared().run(request, std::move(image), stop);
         },
@@ -76,7 +76,7 @@ QCoro::Task<std::optional<TableText>> readTable(QImage image, double width, doub
     const DocumentObservations observations = co_await requests.documents(image, stop);
     if (observations.empty() || observations.front().document.tables.size() != 1)
         co_return std::nullopt;
-    const Platform::Recognition::DocumentTable found = observations.front().document.tables.front();
+    const ZantrelReading::DocumentTable found = observations.front().document.tables.front();
 
     QList<TableText::Cell> cells;
     QRectF tableBox;
@@ -145,7 +145,7 @@ QCoro::Task<QStringList> rereadCell(QImage image, QRectF box, ReadOptions option
             continue;
         }
         const auto observations = co_await requests.text(scaled, options, stop);
-        const Platform::Recognition::RecognizedTextObservation* only = nullptr;
+        const ZantrelReading::RecognizedTextObservation* only = nullptr;
         int withCandidate = 0;
         for (const auto& observation : observations) {
             if (observation.candidates.empty())

@@ -4,8 +4,8 @@
 // picture, with cells that read as numbers spoiled by accented letters read again at
 // three scales, kept only when it holds most of the recognized text.
 
-#include "platform/recognition/DocumentRequest.h"
-#include "platform/recognition/RecognizeTextRequest.h"
+#include "reading/DocumentRequest.h"
+#include "reading/RecognizeTextRequest.h"
 #include "text/ReadOptions.h"
 #include "text/TableText.h"
 #include "text/TextPiece.h"
@@ -22,13 +22,13 @@
 
 namespace ZantrelText {
 
-using DocumentObservations = Platform::Recognition::RecognizeDocumentsRequest::Result;
+using DocumentObservations = ZantrelReading::RecognizeDocumentsRequest::Result;
 
 // The requests the pass makes. The app uses the live ones; tests hand in their own.
 struct DocumentPassRequests {
     std::function<QCoro::Task<DocumentObservations>(QImage, std::stop_token)> documents;
     // The text request of the reading's options (`TextReader::textRequest`).
-    std::function<QCoro::Task<Platform::Recognition::RecognizeTextRequest::Result>(QImage, ReadOptions,
+    std::function<QCoro::Task<ZantrelReading::RecognizeTextRequest::Result>(QImage, ReadOptions,
                                                                                     std::stop_token)>
         text;
 
@@ -36,7 +36,7 @@ struct DocumentPassRequests {
     // words in the reading's languages. `reading`: the text pass's reading of the same
     // picture, which the document request starts from when it was read alike.
     static DocumentPassRequests live(const ReadOptions& options = {},
-                                     std::optional<Platform::Recognition::RecognizeTextRequest::Result> reading = {});
+                                     std::optional<ZantrelReading::RecognizeTextRequest::Result> reading = {});
 };
 
 namespace TextReader {

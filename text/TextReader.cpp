@@ -10,9 +10,9 @@
 
 namespace ZantrelText {
 
-using Platform::Recognition::RecognitionLevel;
-using Platform::Recognition::RecognizeTextRequest;
-using Platform::Recognition::TextRange;
+using ZantrelReading::RecognitionLevel;
+using ZantrelReading::RecognizeTextRequest;
+using ZantrelReading::TextRange;
 
 namespace {
 

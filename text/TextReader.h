@@ -5,8 +5,8 @@
 // one.
 
 #include "platform/recognition/DetectBarcodesRequest.h"
-#include "platform/recognition/Observations.h"
-#include "platform/recognition/RecognizeTextRequest.h"
+#include "reading/Observations.h"
+#include "reading/RecognizeTextRequest.h"
 #include "text/FoundCode.h"
 #include "text/ReadOptions.h"
 #include "text/Reading.h"
@@ -27,7 +27,7 @@
 
 namespace ZantrelText {
 
-using TextObservations = Platform::Recognition::RecognizeTextRequest::Result;
+using TextObservations = ZantrelReading::RecognizeTextRequest::Result;
 using BarcodeObservations = Platform::Recognition::DetectBarcodesRequest::Result;
 
 // The three requests of one reading. The app uses the live ones; tests hand in their own.
@@ -59,7 +59,7 @@ QList<QList<TextPiece>> wordLines(const TextObservations& observations, double w
 
 // The one text request that the reader, the cell re-read and the warm-up share; the
 // `tables` option plays no part.
-Platform::Recognition::RecognizeTextRequest textRequest(const ReadOptions& options);
+ZantrelReading::RecognizeTextRequest textRequest(const ReadOptions& options);
 
 // The top candidate of each observation as a piece in picture pixels, in the
 // recognizer's order; observations without a candidate are skipped.

@@ -5,7 +5,7 @@
 
 #include "platform/async/Cancellation.h"
 #include "platform/async/Clock.h"
-#include "platform/recognition/Observations.h"
+#include "reading/Observations.h"
 
 #include <QCoroTask>
 #include <QImage>

@@ -5,8 +5,8 @@
 // real grab does not wait for the models to load.
 
 #include "platform/recognition/DetectBarcodesRequest.h"
-#include "platform/recognition/DocumentRequest.h"
-#include "platform/recognition/RecognizeTextRequest.h"
+#include "reading/DocumentRequest.h"
+#include "reading/RecognizeTextRequest.h"
 #include "text/ReadOptions.h"
 
 #include <QCoroTask>
@@ -21,10 +21,10 @@ namespace ZantrelText {
 
 // The requests the warm-up makes. The app uses the live ones; tests hand in their own.
 struct WarmUpRequests {
-    std::function<QCoro::Task<Platform::Recognition::RecognizeTextRequest::Result>(QImage, ReadOptions,
+    std::function<QCoro::Task<ZantrelReading::RecognizeTextRequest::Result>(QImage, ReadOptions,
                                                                                     std::stop_token)>
         text;
-    std::function<QCoro::Task<Platform::Recognition::RecognizeDocumentsRequest::Result>(QImage, std::stop_token)>
+    std::function<QCoro::Task<ZantrelReading::RecognizeDocumentsRequest::Result>(QImage, std::stop_token)>
         documents;
     std::function<QCoro::Task<Platform::Recognition::DetectBarcodesRequest::Result>(QImage, std::stop_token)>
         barcodes;

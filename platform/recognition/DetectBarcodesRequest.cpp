@@ -1,7 +1,8 @@
 #include "platform/recognition/DetectBarcodesRequest.h"
 
 #include "platform/async/Cancellation.h"
-#include "platform/recognition/PagePreparation.h"
+#include "platform/recognition/GrayPicture.h"
+#include "platform/recognition/NormalizedBox.h"
 
 #include <ZXing/ReadBarcode.h>
 

@@ -3,7 +3,8 @@
 // The barcode request: zxing-cpp on a picture, every symbology it reads, dark codes on
 // a light ground and light codes on a dark one.
 
-#include "platform/recognition/Observations.h"
+#include "platform/recognition/BarcodeObservation.h"
+#include "platform/recognition/ComputeDevices.h"
 
 #include <QImage>
 

@@ -11,12 +11,12 @@
 #include <stdexcept>
 
 using namespace ZantrelText;
-using Platform::Recognition::DocumentCell;
-using Platform::Recognition::DocumentObservation;
-using Platform::Recognition::DocumentTable;
-using Platform::Recognition::RecognizedText;
-using Platform::Recognition::RecognizedTextObservation;
-using TextObservations = Platform::Recognition::RecognizeTextRequest::Result;
+using ZantrelReading::DocumentCell;
+using ZantrelReading::DocumentObservation;
+using ZantrelReading::DocumentTable;
+using ZantrelReading::RecognizedText;
+using ZantrelReading::RecognizedTextObservation;
+using TextObservations = ZantrelReading::RecognizeTextRequest::Result;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Letters whose two cases share a shape are given the case their height shows: a
 // command's one-letter options come through as drawn.
 
-#include "platform/recognition/LetterCase.h"
+#include "reading/LetterCase.h"
 #include "text/TextReader.h"
 
 #include "tests/text/AwaitResult.h"
@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace ZantrelText;
-using namespace Platform::Recognition;
+using namespace ZantrelReading;
 
 namespace {
 

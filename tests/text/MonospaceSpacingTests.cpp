@@ -1,7 +1,7 @@
 // Word breaks of text in a fixed-width font come from its character cells, not from the
 // recognizer's sense of a word gap; proportional text keeps the recognizer's breaks.
 
-#include "platform/recognition/MonospaceSpacing.h"
+#include "reading/MonospaceSpacing.h"
 #include "text/TextReader.h"
 
 #include "tests/text/AwaitResult.h"
@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace ZantrelText;
-using namespace Platform::Recognition;
+using namespace ZantrelReading;
 
 namespace {
 

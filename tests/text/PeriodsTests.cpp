@@ -1,6 +1,6 @@
 // A period that starts a word is read as drawn, not as a hyphen; a hyphen stays one.
 
-#include "platform/recognition/Periods.h"
+#include "reading/Periods.h"
 #include "text/TextReader.h"
 
 #include "tests/text/AwaitResult.h"
@@ -57,13 +57,13 @@ std::string readFinalMark(int top, int bottom, const QString& last = QStringLite
             for (int x = left; x < left + width; ++x)
                 gray.scanLine(y)[x] = 0;
     };
-    Platform::Recognition::LineWords line{QRectF(5, 10, 150, 20), {}};
+    ZantrelReading::LineWords line{QRectF(5, 10, 150, 20), {}};
     int left = 5;
     QStringList texts = leading ? QStringList{last, QStringLiteral("nun")} : QStringList{QStringLiteral("nun"), last};
     if (!next.isEmpty())
         texts.append(next);
     for (const QString& text : texts) {
-        Platform::Recognition::WordBox word{text, QRectF(), 0.9f};
+        ZantrelReading::WordBox word{text, QRectF(), 0.9f};
         for (const QChar c : text) {
             if (c == u',')
                 break;
@@ -80,8 +80,8 @@ std::string readFinalMark(int top, int bottom, const QString& last = QStringLite
         line.words.push_back(word);
         left += 8;
     }
-    std::vector<Platform::Recognition::LineWords> lines{line};
-    Platform::Recognition::restoreFinalPeriods(lines, Platform::Recognition::inkShapes(gray, 128));
+    std::vector<ZantrelReading::LineWords> lines{line};
+    ZantrelReading::restoreFinalPeriods(lines, ZantrelReading::inkShapes(gray, 128));
     return lines.front().words[leading ? 0 : 1].text.toStdString();
 }
 

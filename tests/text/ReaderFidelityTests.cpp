@@ -3,9 +3,9 @@
 // and of short codes, accented words. Drawn in both DejaVu and Noto where installed,
 // so no test leans on one font's glyphs.
 
-#include "platform/recognition/ListMarkers.h"
-#include "platform/recognition/PagePreparation.h"
-#include "platform/recognition/SolidShapes.h"
+#include "reading/ListMarkers.h"
+#include "reading/PagePreparation.h"
+#include "reading/SolidShapes.h"
 #include "platform/recognition/TesseractLanguages.h"
 #include "text/TextReader.h"
 
@@ -27,6 +27,7 @@
 
 using namespace ZantrelText;
 using namespace Platform::Recognition;
+using namespace ZantrelReading;
 
 namespace {
 

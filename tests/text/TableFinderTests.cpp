@@ -1,12 +1,12 @@
 #include "TableTestSupport.h"
 
-#include "platform/recognition/TableFinder.h"
+#include "reading/TableFinder.h"
 
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
-using namespace Platform::Recognition;
+using namespace ZantrelReading;
 using namespace TableTestSupport;
 
 namespace {

@@ -4,9 +4,9 @@
 #include "AwaitResult.h"
 #include "TableTestSupport.h"
 
-#include "platform/recognition/DocumentRequest.h"
-#include "platform/recognition/RecognizeTextRequest.h"
-#include "platform/recognition/TableCellRepair.h"
+#include "reading/DocumentRequest.h"
+#include "reading/RecognizeTextRequest.h"
+#include "reading/TableCellRepair.h"
 #include "text/DocumentPass.h"
 #include "text/TextReader.h"
 #include "text/WarmUp.h"
@@ -18,7 +18,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace Platform::Recognition;
+using namespace ZantrelReading;
+using Platform::Recognition::ComputeDevice;
 using namespace TableTestSupport;
 using ZantrelText::ReadOptions;
 using ZantrelText::TableText;

@@ -3,8 +3,8 @@
 // Shared by the table tests: synthetic words laid out like rendered text, and the
 // tab-separated text of a found table.
 
-#include "platform/recognition/DocumentObservation.h"
-#include "platform/recognition/TableFinder.h"
+#include "reading/DocumentObservation.h"
+#include "reading/TableFinder.h"
 #include "text/TableText.h"
 
 #include <QList>
@@ -20,7 +20,7 @@ inline constexpr double charWidth = 7;
 inline constexpr double wordHeight = 11;
 
 // The words of a text starting at (x, top); `rightAligned` ends it at x instead.
-inline void addText(std::vector<Platform::Recognition::TableWord>& words, const QString& text, double x, double top,
+inline void addText(std::vector<ZantrelReading::TableWord>& words, const QString& text, double x, double top,
                     bool rightAligned = false) {
     const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     double width = -4;
@@ -35,16 +35,16 @@ inline void addText(std::vector<Platform::Recognition::TableWord>& words, const 
 
 // Rows of cells at the given column positions, rows 24 px apart; empty texts are empty
 // cells.
-inline std::vector<Platform::Recognition::TableWord> gridWords(const QList<QStringList>& rows,
+inline std::vector<ZantrelReading::TableWord> gridWords(const QList<QStringList>& rows,
                                                                const QList<double>& columns, double top = 20) {
-    std::vector<Platform::Recognition::TableWord> words;
+    std::vector<ZantrelReading::TableWord> words;
     for (qsizetype r = 0; r < rows.size(); ++r)
         for (qsizetype c = 0; c < rows[r].size(); ++c)
             addText(words, rows[r][c], columns[c], top + 24.0 * double(r));
     return words;
 }
 
-inline ZantrelText::TableText tableText(const Platform::Recognition::DocumentTable& table) {
+inline ZantrelText::TableText tableText(const ZantrelReading::DocumentTable& table) {
     QList<ZantrelText::TableText::Cell> cells;
     for (const auto& row : table.rows)
         for (const auto& cell : row)

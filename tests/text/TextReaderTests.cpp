@@ -1,7 +1,7 @@
 #include "text/TextReader.h"
 
 #include "platform/async/Cancellation.h"
-#include "platform/recognition/Observations.h"
+#include "reading/Observations.h"
 #include "tests/text/AwaitResult.h"
 
 #include <QCoroTask>
@@ -17,9 +17,9 @@ using namespace ZantrelText;
 using Platform::Recognition::BarcodeObservation;
 using Platform::Recognition::BarcodeSymbology;
 using Platform::Recognition::normalizedBox;
-using Platform::Recognition::RecognizedText;
-using Platform::Recognition::RecognizedTextObservation;
-using Platform::Recognition::TextRange;
+using ZantrelReading::RecognizedText;
+using ZantrelReading::RecognizedTextObservation;
+using ZantrelReading::TextRange;
 
 namespace {
 
@@ -236,7 +236,7 @@ TEST(TextReaderRequest, OptionsMapOntoTheTextRequest) {
     EXPECT_FALSE(plain.automaticallyDetectsLanguage);
     EXPECT_TRUE(plain.usesLanguageCorrection);
     EXPECT_EQ(plain.minimumTextHeightFraction, 0.0);
-    EXPECT_EQ(plain.recognitionLevel, Platform::Recognition::RecognitionLevel::accurate);
+    EXPECT_EQ(plain.recognitionLevel, ZantrelReading::RecognitionLevel::accurate);
     const auto named = TextReader::textRequest({{"de-DE", "en-US"}, true, false, false});
     EXPECT_EQ(named.recognitionLanguages, QStringList({"de-DE", "en-US"}));
     EXPECT_TRUE(named.automaticallyDetectsLanguage);

@@ -29,12 +29,12 @@ struct Recorder {
     WarmUpRequests requests() {
         WarmUpRequests result;
         result.text = [this](QImage image, ReadOptions,
-                             std::stop_token) -> QCoro::Task<Platform::Recognition::RecognizeTextRequest::Result> {
+                             std::stop_token) -> QCoro::Task<ZantrelReading::RecognizeTextRequest::Result> {
             note("text", image);
             co_return {};
         };
         result.documents = [this](QImage image,
-                                  std::stop_token) -> QCoro::Task<Platform::Recognition::RecognizeDocumentsRequest::Result> {
+                                  std::stop_token) -> QCoro::Task<ZantrelReading::RecognizeDocumentsRequest::Result> {
             note("documents", image);
             co_return {};
         };

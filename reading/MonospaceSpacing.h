@@ -1,0 +1,56 @@
+#pragma once
+
+// In a fixed-width font every character, a space too, takes one cell of the same width.
+// The recognizer places its word breaks by the width of the gaps between glyphs, which
+// says little in code: "::" comes back as ": :", "list.filter" as "list. filter", and
+// "i < n" as "i <n". A line whose glyphs stand on a grid of equal cells is broken into
+// words where the grid has an empty cell, and nowhere else.
+
+#include "reading/LineFragments.h"
+#include "reading/PagePreparation.h"
+
+#include <QImage>
+
+#include <optional>
+#include <vector>
+
+namespace ZantrelReading {
+
+// Breaks each line in a fixed-width font into words at its empty cells: neighbouring
+// words with no empty cell between them become one word, and a word with an empty cell
+// inside it becomes two. A cell with ink in it (a glyph the recognizer left out) is no
+// word break; one holding a thin bar along the line's foot between two words is the
+// underscore that joins them ("starts_with"). `gray` is the picture of the word boxes, darker than `threshold` is ink;
+// `shapes` are its ink shapes.
+void respaceMonospaceLines(std::vector<LineWords>& lines, const QImage& gray, int threshold,
+                           const std::vector<InkShape>& shapes);
+
+// Each glyph of a fixed-width line takes a cell of its own. The recognizer at times reads
+// one glyph twice ("i< <", "on" for "n"), the second box on the first's cell or on an
+// empty one: of two glyphs on one cell, the one whose box fits the cell's ink worse is
+// dropped, and so is a glyph between two neighbours with no inked cell between them.
+void dropGlyphsWithoutCells(std::vector<LineWords>& lines, const QImage& gray, int threshold,
+                            const std::vector<InkShape>& shapes);
+
+// The width of the line's cells when its glyphs stand on the grid of a fixed-width font;
+// nothing for proportional text, or a line too short to tell.
+std::optional<double> fixedCellWidth(const LineWords& line, const std::vector<InkShape>& shapes);
+
+// The word's box on a fixed-width line of cells `cell` wide. A first glyph boxed as a
+// sliver within the second's columns ("!==" with its "!" boxed on the first "=") stands
+// in the cell before the second's, so the box starts there.
+QRectF boxOnCells(const WordBox& word, double cell);
+
+// Lines of one font measure its cell within this share of it.
+inline constexpr double sameCellShare = 0.05;
+
+// The width of the line's cells when its glyphs stand evenly, a whole number of cells
+// apart, whatever its font: a line of a page whose font is proven otherwise.
+std::optional<double> evenCellWidth(const LineWords& line);
+
+// The cell of a page's fixed-width lines: evenly spaced lines of one cell width, whose
+// slim and broad letters together prove the font, where no one line holds enough of them
+// (a listing's rows of modes and figures). Nothing for fewer than two such lines.
+std::optional<double> pageCellWidth(const std::vector<LineWords>& lines, const std::vector<InkShape>& shapes);
+
+}  // namespace ZantrelReading
