@@ -262,11 +262,13 @@ QList<Input> read(const Platform::Pasteboard& pasteboard) {
             return document.inputs;
     }
 
+    bool refused = false;
     for (const QString& type : pictureTypes()) {
         if (!types.contains(type))
             continue;
         if (std::optional<QImage> picture = decodeApart(pasteboard.data(type)).picture)
             return {Input::picture(std::move(*picture))};
+        refused = true;
     }
     // Pictures in other encodings, decoded the same bounded way rather than by the board.
     for (const QString& type : types) {
@@ -274,8 +276,13 @@ QList<Input> read(const Platform::Pasteboard& pasteboard) {
             continue;
         if (std::optional<QImage> picture = decodeApart(pasteboard.data(type)).picture)
             return {Input::picture(std::move(*picture))};
+        refused = true;
     }
 
+    // The board's own decoding has no bounds and draws an SVG as it stands: it is only
+    // for pictures the board offers in no encoding of its own.
+    if (refused)
+        return {};
     if (std::optional<QImage> picture = pasteboard.image(); picture && !picture->isNull())
         return {Input::picture(fitToBudget(*picture))};
     return {};

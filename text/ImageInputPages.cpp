@@ -5,6 +5,7 @@
 
 #include "text/PdfWorker.h"
 #include "text/PictureChecks.h"
+#include "text/SvgContents.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -74,6 +75,11 @@ bool scalesWhileDecoding(const QByteArray& format) {
 // Drawing an SVG's text needs the font database, which only a GUI application has;
 // without one Qt aborts the process.
 bool needsFonts(const QByteArray& format) { return format == "svg" || format == "svgz"; }
+
+bool isSvg(QByteArray& bytes) {
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::ReadOnly) && needsFonts(QImageReader::imageFormat(&buffer));
+}
 
 bool fontsAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
@@ -218,17 +224,22 @@ PictureRead decodePicture(const QByteArray& bytes) {
         return {std::nullopt, Problem::notPictureOrPdf};
     if (PictureChecks::pngChunkOverruns(bytes) || PictureChecks::jpegScans(bytes) > PictureChecks::maxJpegScans)
         return {std::nullopt, Problem::damaged};
-    QBuffer buffer;
+    QByteArray data = bytes;
     if (PictureChecks::isGzip(bytes)) {
         // An SVGZ: Qt would inflate it whole, however large it grows.
         auto svg = PictureChecks::inflated(bytes, PictureChecks::maxInflatedSvgBytes);
         if (!svg)
             return {std::nullopt, svg.error() == PictureChecks::InflateError::tooLarge ? Problem::tooLarge
                                                                                         : Problem::damaged};
-        buffer.setData(*svg);
-    } else {
-        buffer.setData(bytes);
+        data = std::move(*svg);
     }
+    if (isSvg(data)) {
+        std::optional<QByteArray> own = SvgContents::selfContained(data);
+        if (!own)
+            return {std::nullopt, Problem::damaged};
+        data = std::move(*own);
+    }
+    QBuffer buffer(&data);
     if (!buffer.open(QIODevice::ReadOnly))
         return {std::nullopt, Problem::damaged};
     QImageReader source(&buffer);
