@@ -96,6 +96,12 @@ int depthOf(QImage::Format format) {
     return format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
 }
 
+// Bits a pixel takes while the picture is decoded: Qt draws every GIF frame onto a 32-bit
+// canvas, whatever its palette says.
+int decodedDepth(const QByteArray& format, QImage::Format stored) {
+    return format == "gif" ? 32 : depthOf(stored);
+}
+
 }  // namespace
 
 std::optional<QImage> renderPage(QPdfDocument& document, int page, double scale, std::int64_t pixelCap) {
@@ -191,7 +197,7 @@ PictureRead uprightImage(QImageReader& source) {
             return {std::nullopt, Problem::tooLarge};
         if (pixels > pixelBudget && scalesWhileDecoding(format)) {
             source.setScaledSize(fitted(size, pixelBudget));
-        } else if (pixels * depthOf(source.imageFormat()) / 8 > maxDecodeBytes) {
+        } else if (pixels * decodedDepth(format, source.imageFormat()) / 8 > maxDecodeBytes) {
             return {std::nullopt, Problem::tooLarge};
         }
     }

@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QThread>
 
+#include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 
 #include "platform/async/Cancellation.h"
+#include "platform/log/Log.h"
 
 #include <malloc.h>
 
@@ -67,6 +69,13 @@ bool readModel(const char* path, std::vector<char>* data) {
     return true;
 }
 
+// Leptonica, under Tesseract, writes its complaints about odd pictures to standard
+// error, where a command's user would take them for the program's own messages.
+void leptonicaToLog(const char* message) {
+    static const Platform::Logger logger(QStringLiteral("recognition"));
+    logger.debug(u"leptonica: %{public}s", QString::fromLocal8Bit(message).trimmed());
+}
+
 }  // namespace
 
 TesseractEngine::TesseractEngine(const EngineSettings& settings)
@@ -74,7 +83,10 @@ TesseractEngine::TesseractEngine(const EngineSettings& settings)
     // Tesseract's chatter goes to a process-wide file; the setting is shared by all
     // engines, so it is made once, before any engine loads.
     static std::once_flag quiet;
-    std::call_once(quiet, [this] { api_->SetVariable("debug_file", "/dev/null"); });
+    std::call_once(quiet, [this] {
+        api_->SetVariable("debug_file", "/dev/null");
+        leptSetStderrHandler(&leptonicaToLog);
+    });
     // Word lists can only be chosen while the models load.
     std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
     const std::string value = settings.dictionaries ? "1" : "0";

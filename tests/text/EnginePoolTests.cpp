@@ -12,12 +12,16 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -220,3 +224,24 @@ TEST(ModelFile, EnginesAfterTheFirstReadWithItsWordList) {
 }
 
 }  // namespace
+
+// Leptonica's own complaints go to the log once an engine exists: on a command's standard
+// error they would read as the program's messages.
+TEST(TesseractEngine, LeptonicaWritesNothingToStandardError) {
+    const TesseractEngine engine(english);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile captured(folder.filePath(QStringLiteral("stderr")));
+    ASSERT_TRUE(captured.open(QIODevice::ReadWrite));
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(captured.handle(), 2);
+    BOX* clipped = nullptr;
+    PIX* foreground = nullptr;
+    // Leptonica complains of a missing picture.
+    (void)pixClipBoxToForeground(nullptr, nullptr, &foreground, &clipped);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    EXPECT_EQ(captured.readAll(), QByteArray());
+}

@@ -148,6 +148,14 @@ TEST(ImageInputBadFiles, HugeClaimsAreDecodedSmallOrRefused) {
     EXPECT_NEAR(bomb.picture->width(), 4096, 8);
     // Past what any camera makes: refused from its header alone.
     EXPECT_EQ(ImageInput::decodePicture(BadInputs::jpegClaiming(60000, 60000)).problem, Problem::tooLarge);
+    // A GIF within the pixels a file may have is still drawn in 32 bits a pixel: past what
+    // decoding may take, so too large rather than damaged.
+    const auto little = [](int value) { return QByteArray(1, static_cast<char>(value & 0xff)) + static_cast<char>(value >> 8); };
+    const QByteArray gif = "GIF89a" + little(16000) + little(16000) + QByteArray("\x80\0\0\0\0\0\xff\xff\xff", 9) +
+                           "," + little(0) + little(0) + little(16000) + little(16000) +
+                           QByteArray("\0\x02\x02\x44\x01\0;", 7);
+    EXPECT_EQ(ImageInput::decodeApart(gif).problem, Problem::tooLarge);
+    EXPECT_EQ(ImageInput::describe(Problem::tooLarge), u"is too large to read");
 
     // A file whose picture takes most of what the worker may hold at full size still fits,
     // beside the bytes the worker read it from. Its seconds of decoding can pass the time
