@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -50,9 +51,17 @@ QStringList& liveFolders() {
 
 constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
-// The shared folder under a temporary directory that other users may write to: it must be
-// a real folder of ours, or a planted link could lead the copy elsewhere.
-QString sharedFolder(const QString& temporaryRoot) {
+// A folder that only this user can enter: no other user can have taken a name in it
+// first, or lead a copy elsewhere through it.
+bool isPrivateFolder(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The folder of the copies, made when missing; a planted one is refused, since a folder
+// of another user's could hand out the copies or refuse them.
+QString copiesFolder(const QString& temporaryRoot) {
     const QString folder = QDir(temporaryRoot).filePath(TemporaryCopy::folderName);
     if (!QFileInfo::exists(folder) && !QDir().mkpath(temporaryRoot))
         throw IntentFileError("cannot create the temporary folder " + temporaryRoot.toStdString());
@@ -67,6 +76,18 @@ QString sharedFolder(const QString& temporaryRoot) {
 }
 
 }  // namespace
+
+QString TemporaryCopy::privateRoot() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+        return runtime;
+    // Without a runtime folder, one of this user's own in the shared temporary folder.
+    const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("glyphnab-%1").arg(::getuid()));
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    if (!isPrivateFolder(own))
+        throw IntentFileError("the temporary folder is not this user's alone: " + own.toStdString());
+    return own;
+}
 
 void setSharedModel(GlyphnabModel* model) { modelReference() = model; }
 
@@ -93,7 +114,7 @@ QString TemporaryCopy::copyName(const QString& name, const QString& type) {
 
 TemporaryCopy::TemporaryCopy(const QByteArray& data, const QString& name, const QString& type,
                              const QString& temporaryRoot) {
-    const QString shared = sharedFolder(temporaryRoot);
+    const QString shared = copiesFolder(temporaryRoot.isEmpty() ? privateRoot() : temporaryRoot);
     const QString folder =
         QDir(shared).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     if (!QDir().mkdir(folder, ownerOnly))

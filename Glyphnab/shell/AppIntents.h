@@ -47,16 +47,16 @@ struct IntentFileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A file's bytes written to a fresh folder "Glyphnab from Shortcuts/<UUID>/" under the
-// temporary directory, so that the model can read them as a file. The folder and all in
-// it go with this object.
+// A file's bytes written to a fresh folder "Glyphnab from Shortcuts/<UUID>/" under a
+// temporary folder of this user's alone, so that the model can read them as a file. The
+// folder and all in it go with this object.
 class TemporaryCopy {
 public:
     static inline const QString folderName = QStringLiteral("Glyphnab from Shortcuts");
 
     // Throws IntentFileError; nothing is left behind then.
     TemporaryCopy(const QByteArray& data, const QString& name, const QString& type = {},
-                  const QString& temporaryRoot = QDir::tempPath());
+                  const QString& temporaryRoot = {});
     ~TemporaryCopy();
     TemporaryCopy(TemporaryCopy&& other) noexcept;
     TemporaryCopy& operator=(TemporaryCopy&&) = delete;
@@ -72,6 +72,11 @@ public:
     // none (or it is "." or ".."). A known `type` whose extension the name lacks adds it,
     // since files here are told apart by their extension.
     static QString copyName(const QString& name, const QString& type = {});
+
+    // Where copies go unless a root is named: the runtime folder when it is this user's
+    // alone, else a folder of its own in the temporary folder. Throws IntentFileError
+    // when another user holds that.
+    static QString privateRoot();
 
     // Removes every copy that still exists, for a process that is interrupted.
     static void removeAll();

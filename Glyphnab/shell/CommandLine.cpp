@@ -359,10 +359,16 @@ QCoro::Task<AppBusClient::Answer> forward(QDBusConnection bus, Command::Action a
             co_return std::unexpected(AppBusClient::Failure{
                 AppBusClient::Failure::Kind::failed,
                 ZantrelText::ImageInput::describe(ZantrelText::ImageInput::Problem::notPictureOrPdf)});
-        if (file == CommandLine::standardInput)
-            copy.emplace(*held, QString(), QMimeDatabase().mimeTypeForData(*held).name());
-        else
-            copy.emplace(*held, copyName(file));
+        try {
+            if (file == CommandLine::standardInput)
+                copy.emplace(*held, QString(), QMimeDatabase().mimeTypeForData(*held).name());
+            else
+                copy.emplace(*held, copyName(file));
+        } catch (const IntentFileError& error) {
+            // Said of this file, and the others are still read.
+            co_return std::unexpected(
+                AppBusClient::Failure{AppBusClient::Failure::Kind::failed, QString::fromUtf8(error.what())});
+        }
         path = copy->path();
     }
     if (action == Command::Action::code) {

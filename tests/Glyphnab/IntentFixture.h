@@ -64,16 +64,16 @@ protected:
                   ZantrelKit::OwnerConfig(QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Glyphnab")}}),
                   {}) {
         // The actions' temporary copies land in a folder of the test's own.
-        if (qEnvironmentVariableIsSet("TMPDIR"))
-            previousTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temp.path().toUtf8());
+        if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+            previousTemp = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", temp.path().toUtf8());
     }
     ~ModelOnFakes() override {
         Glyphnab::setSharedModel(nullptr);
         if (previousTemp)
-            qputenv("TMPDIR", *previousTemp);
+            qputenv("XDG_RUNTIME_DIR", *previousTemp);
         else
-            qunsetenv("TMPDIR");
+            qunsetenv("XDG_RUNTIME_DIR");
     }
 
     std::unique_ptr<Glyphnab::GlyphnabModel> makeModel() {

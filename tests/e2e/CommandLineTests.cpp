@@ -28,6 +28,9 @@
 #include <chrono>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -95,6 +98,8 @@ protected:
         writePdf(sample("minutes.pdf"), {QStringLiteral("Minutes of the first meeting"),
                                          QStringLiteral("Actions agreed for next week")});
         QDir().mkpath(temporary());
+        // The runtime folder of the commands: this user's alone, as a desktop makes it.
+        QFile::setPermissions(temporary(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile notes(sample("notes.txt"));
         notes.open(QIODevice::WriteOnly);
         notes.write("plain words, not a picture\n");
@@ -116,6 +121,7 @@ protected:
                              QProcessEnvironment environment = session->environment()) {
         // Temporary copies go to a folder of this test's own, where they can be looked for.
         environment.insert(QStringLiteral("TMPDIR"), temporary());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), temporary());
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(samples->path());
@@ -367,6 +373,65 @@ TEST_F(CommandLineEndToEnd, CommandsGoToTheRunningApp) {
     QDBusConnection::disconnectFromBus(QStringLiteral("running-app"));
 }
 
+// Another user who takes the copies' folder in the shared temporary folder first stops no
+// reading: the copies go to a folder of this user's alone, and where there is none to be
+// had, the input it concerned says so.
+TEST_F(CommandLineEndToEnd, AFolderOfAnotherUserInTheSharedTemporaryFolderStopsNoReading) {
+    QStringList reads;
+    Glyphnab::AppBusTarget target;
+    target.read = [&reads](QList<QUrl> urls, std::stop_token) -> QCoro::Task<QString> {
+        for (const QUrl& url : urls)
+            reads.append(url.toLocalFile());
+        co_return QStringLiteral("read by the running app");
+    };
+    target.code = [&reads](QUrl url) -> QCoro::Task<QString> {
+        reads.append(url.toLocalFile());
+        co_return QStringLiteral("coded by the running app");
+    };
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);  // as /tmp
+    const uid_t nobody = 65534;
+    for (const QString& name : {Glyphnab::TemporaryCopy::folderName, QStringLiteral("glyphnab-%1").arg(::getuid())}) {
+        const QString taken = QDir(shared.path()).filePath(name);
+        ASSERT_TRUE(QDir().mkdir(taken));
+        ASSERT_EQ(::chown(QFile::encodeName(taken).constData(), nobody, nobody), 0);
+    }
+    const QString address = session->environment().value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    {
+        Glyphnab::AppBus bus(target, QDBusConnection::connectToBus(address, QStringLiteral("shared-temp-app")));
+        ASSERT_TRUE(bus.exportObject());
+        ASSERT_TRUE(bus.claimName());
+        QProcessEnvironment environment = session->environment();
+        environment.insert(QStringLiteral("TMPDIR"), shared.path());
+        const QByteArray picture = pngBytes(textPicture(sentence));
+        for (const char* action : {"read", "code"}) {
+            SCOPED_TRACE(action);
+            reads.clear();
+            const CommandResult piped = run({QString::fromLatin1(action), QStringLiteral("-")}, picture, environment);
+            EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+            ASSERT_EQ(reads.size(), 1);
+            EXPECT_TRUE(reads.front().startsWith(temporary() + u'/')) << reads.front().toStdString();
+        }
+        // No runtime folder, and this user's own temporary folder taken too: said of the input.
+        QProcess process;
+        QProcessEnvironment bare = environment;
+        bare.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        process.setProcessEnvironment(bare);
+        process.setWorkingDirectory(samples->path());
+        process.start(app, {QStringLiteral("read"), QStringLiteral("-")});
+        ASSERT_TRUE(process.waitForStarted(30000));
+        process.write(picture);
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(u"glyphnab: standard input: ")) << err.toStdString();
+        EXPECT_TRUE(err.contains(u"not this user's alone")) << err.toStdString();
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("shared-temp-app"));
+}
+
 }  // namespace
 
 TEST_F(CommandLineEndToEnd, AnAppThatDoesNotAnswerHoldsUpNeitherReadingNorGrabbing) {
@@ -383,6 +448,7 @@ TEST_F(CommandLineEndToEnd, AnAppThatDoesNotAnswerHoldsUpNeitherReadingNorGrabbi
             QProcess process;
             QProcessEnvironment environment = session->environment();
             environment.insert(QStringLiteral("TMPDIR"), temporary());
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), temporary());
             process.setProcessEnvironment(environment);
             process.setWorkingDirectory(samples->path());
             process.start(app, arguments);
