@@ -1,5 +1,6 @@
 #include "ZantrelUI/desktop/HotKeys.h"
 
+#include "ZantrelKit/OwnerConfig.h"
 #include "platform/async/MainThread.h"
 #include "platform/log/Log.h"
 
@@ -14,7 +15,7 @@ const Platform::Logger& log() {
 }  // namespace
 
 HotKeys& HotKeys::shared() {
-    static HotKeys instance(Platform::makeDesktopHotKeyService());
+    static HotKeys instance(Platform::makeDesktopHotKeyService(ZantrelKit::Product(ZantrelKit::OwnerConfig()).name));
     return instance;
 }
 

@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     // Baselines. The shortcut: a bare program's hot key showing a plain window.
     std::vector<double> bareShortcut, bareRead;
     {
-        ZantrelUI::HotKeys keys(Platform::makeDesktopHotKeyService());
+        ZantrelUI::HotKeys keys(Platform::makeDesktopHotKeyService(QStringLiteral("Latency bench")));
         QWidget plain(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
         plain.setWindowTitle(QStringLiteral("Bare window"));
         plain.setGeometry(0, 0, 1280, 800);

@@ -30,7 +30,7 @@ std::unique_ptr<HotKeyService> makeNoHotKeyService() {
     return std::make_unique<NoHotKeyService>();
 }
 
-std::unique_ptr<HotKeyService> makeDesktopHotKeyService() {
+std::unique_ptr<HotKeyService> makeDesktopHotKeyService(const QString& appName) {
     switch (currentSession()) {
     case Session::x11:
         if (const auto link = applicationX11Link())
@@ -42,8 +42,7 @@ std::unique_ptr<HotKeyService> makeDesktopHotKeyService() {
             const QString component = QGuiApplication::desktopFileName().isEmpty()
                                           ? QCoreApplication::applicationName()
                                           : QGuiApplication::desktopFileName();
-            return std::make_unique<KGlobalAccelHotKeyService>(QDBusConnection::sessionBus(), component,
-                                                               QGuiApplication::applicationDisplayName());
+            return std::make_unique<KGlobalAccelHotKeyService>(QDBusConnection::sessionBus(), component, appName);
         }
         if (Portal::offers(QDBusConnection::sessionBus(), QString::fromLatin1(Portal::shortcutsInterface)))
             return std::make_unique<PortalHotKeyService>(QDBusConnection::sessionBus());

@@ -5,6 +5,8 @@
 // Combinations come as a stored key code with the modifier mask the app stores
 // (control 0x1000, option 0x800, shift 0x200, command 0x100).
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,7 +59,8 @@ public:
 
 // The desktop's service: X11 key grabs on the application's connection; in a Wayland
 // session Plasma's KGlobalAccel, else the GlobalShortcuts portal where the desktop has
-// one; otherwise a service that registers nothing.
-std::unique_ptr<HotKeyService> makeDesktopHotKeyService();
+// one; otherwise a service that registers nothing. `appName` is what the desktop's
+// settings call the app.
+std::unique_ptr<HotKeyService> makeDesktopHotKeyService(const QString& appName);
 
 }  // namespace Platform

@@ -18,11 +18,12 @@ constexpr auto componentInterface = "org.kde.kglobalaccel.Component";
 // The service answers from the compositor's own loop; it never takes long.
 constexpr int callLimitMs = 3000;
 
-// setShortcut's flags: the keys are the default ones; the action is present (its keys are
-// grabbed); the keys given win over ones stored from an earlier run.
-constexpr uint isDefault = 1;
+// setShortcut's flags: the action is present (its keys are grabbed); the keys given win
+// over ones stored from an earlier run; the keys are the default ones (System Settings
+// offers them back, and nothing else changes).
 constexpr uint setPresent = 2;
 constexpr uint noAutoloading = 4;
+constexpr uint isDefault = 8;
 
 const Logger& log() {
     static const Logger logger(QStringLiteral("hotkeys"));

@@ -67,6 +67,13 @@ bool FakeGlobalAccel::handleMessage(const QDBusMessage& message, const QDBusConn
     } else if (member == u"setShortcut") {
         const auto keys = qdbus_cast<QList<int>>(args.value(1));
         const uint flags = args.value(2).toUInt();
+        // As the real service: default keys are only stored, and change nothing else.
+        constexpr uint isDefault = 8;
+        if ((flags & isDefault) != 0) {
+            seen_.defaults[action.value(1)] = keys;
+            bus_.send(message.createReply(QVariant::fromValue(keys)));
+            return true;
+        }
         QList<int> taken;
         for (const int key : keys) {
             if (!heldElsewhere_.contains(key))

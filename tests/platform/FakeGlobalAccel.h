@@ -27,6 +27,7 @@ public:
     struct Seen {
         QList<QStringList> registered;       // doRegister's action ids, in order
         std::map<QString, QList<int>> keys;  // the present keys, by action
+        std::map<QString, QList<int>> defaults;  // the default keys, by action
         QStringList inactive;                // actions set inactive
     };
     Seen seen() const;

@@ -57,6 +57,8 @@ TEST_F(KGlobalAccelTest, BindingsAreActionsOfTheAppsComponentAndFireByName) {
     EXPECT_EQ(seen.registered[0].value(2), QStringLiteral("Glyphnab"));
     EXPECT_FALSE(seen.registered[0].value(3).isEmpty());
     EXPECT_EQ(seen.keys.at(QStringLiteral("grab")), QList<int>{ctrlShiftMetaT});
+    // System Settings offers the app's keys back as its defaults.
+    EXPECT_EQ(seen.defaults.at(QStringLiteral("grab")), QList<int>{ctrlShiftMetaT});
 
     accel_->press(QStringLiteral("org.glyphnab.Glyphnab"), QStringLiteral("grabOther"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return pressed_.size() == 1; }));
