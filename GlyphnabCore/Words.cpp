@@ -166,6 +166,8 @@ QString routeScreenDetailDesk() {
                 u"grab goes on.");
 }
 QString routeClipboard() { return text(u"route.clipboard", u"No permission"); }
+// On X11 the screen needs no permission either: the card names its way instead.
+QString routeClipboardX11() { return text(u"route.clipboardX11", u"A screenshot, then the shortcut"); }
 QString routeClipboardDetail() {
     return text(u"route.clipboardDetail",
                 u"Press %@ and drag, and your screenshot tool copies the picture to the clipboard. "
@@ -204,6 +206,7 @@ QString keysTryItRefused(const QString& shortcut) {
 }
 QString keysChangeShortcut() { return text(u"keys.changeShortcut", u"Change Shortcut"); }
 QString fromFileTitle() { return text(u"fromFile.title", u"Text from File"); }
+QString fromFileCodeTitle() { return text(u"fromFile.codeTitle", u"Read a Code in a File"); }
 QString fromFileTypes() { return text(u"fromFile.types", u"Pictures and PDFs"); }
 QString menuShortcutRefused(const QString& shortcut) {
     return text(u"menu.shortcutRefused", u"%@ is used by another program", {shortcut});
@@ -291,7 +294,7 @@ QString grantPortalOn() {
 }
 QString grantX11On() { return text(u"grant.x11On", u"Reads the screen directly: X11 asks no permission"); }
 QString routeScreenDetailX11() {
-    return text(u"route.screenDetailX11", u"Works at once: on X11 apps read the screen without asking for a permission.");
+    return text(u"route.screenDetailX11", u"Works at once: X11 lets apps read the screen without asking for a permission.");
 }
 QString grantTitleUnavailable() { return text(u"grant.titleUnavailable", u"Screen capture isn't available"); }
 QString grantDetailUnavailable(const QString& reason) {
@@ -302,7 +305,7 @@ QString grantDetailUnavailable(const QString& reason) {
 QString settingsResetShortcuts() { return text(u"settings.resetShortcuts", u"Reset to Defaults"); }
 QString settingsFollowMac() { return text(u"settings.followMac", u"Follow the system's languages"); }
 QString settingsFollowMacNone() {
-    return text(u"settings.followMacNone", u"None of the system's languages is read here, so the recognizer picks.");
+    return text(u"settings.followMacNone", u"None of the system's languages is read here, so the recognizer reads English.");
 }
 QString settingsDetectLanguage() { return text(u"settings.detectLanguage", u"Detect the language of each grab"); }
 QString settingsLanguagesDetail() {
@@ -311,10 +314,11 @@ QString settingsLanguagesDetail() {
                 u"most. To read more, install the package tesseract-ocr- followed by the "
                 u"language's three-letter code, such as tesseract-ocr-deu for German.");
 }
+// No list shows while the system's languages are followed.
 QString settingsLanguagesDetailFollowing() {
     return text(u"settings.languagesDetailFollowing",
-                u"These are the languages the recognizer reads on this computer. To read more, install the "
-                u"package tesseract-ocr- followed by the language's three-letter code, such as "
+                u"To pick among the languages the recognizer reads on this computer, turn off Follow the system's "
+                u"languages. To read more, install the package tesseract-ocr- followed by the language's three-letter code, such as "
                 u"tesseract-ocr-deu for German.");
 }
 QString settingsSearchLanguages() { return text(u"settings.searchLanguages", u"Search languages"); }
@@ -322,7 +326,7 @@ QString settingsUseMacs() { return text(u"settings.useMacs", u"Use the System's"
 QString settingsClearLanguages() { return text(u"settings.clearLanguages", u"Clear"); }
 QString settingsPickedInOrder() { return text(u"settings.pickedInOrder", u"Picked, read in this order"); }
 QString settingsOtherLanguages() { return text(u"settings.otherLanguages", u"Others"); }
-QString settingsNoneChosen() { return text(u"settings.noneChosen", u"None picked: the recognizer chooses."); }
+QString settingsNoneChosen() { return text(u"settings.noneChosen", u"None picked: the recognizer reads English."); }
 
 QString updateChecking() { return text(u"update.checking", u"Checking for updates…"); }
 QString updateUpToDate() { return text(u"update.upToDate", u"You're up to date"); }

@@ -72,6 +72,7 @@ QString menuFromFile();
 QString menuDropHint();
 // The file dialog of "Text from File…": its title and the name of its one filter.
 QString fromFileTitle();
+QString fromFileCodeTitle();
 QString fromFileTypes();
 // The line under a grab item whose keys another program holds.
 QString menuShortcutRefused(const QString& shortcut);
@@ -159,6 +160,7 @@ QString routeScreen();
 QString routeScreenDetail(const QString& appName);
 QString routeScreenDetailDesk();
 QString routeClipboard();
+QString routeClipboardX11();
 QString routeClipboardDetail();
 QString keysTitle();
 QString keysBody();

@@ -70,11 +70,21 @@ QString updatesNotSetUp() { return text(u"settings.updatesNotSetUp", u"Updates a
 QString checkForUpdates() { return text(u"settings.checkForUpdates", u"Check for Updates"); }
 QString download() { return text(u"settings.download", u"Download"); }
 QString version(const QString& version) { return text(u"settings.version", u"Version %@", {version}); }
-QString privacy(const QString& appName) {
-    return text(u"settings.privacy",
-                u"Nothing leaves your computer. %@ goes online only to look for updates and to list the "
-                u"other apps in the box.",
-                {appName});
+// Says only what the app really fetches: a build without an update feed or a catalogue
+// address never goes online.
+QString privacy(const QString& appName, bool checksUpdates, bool listsOtherApps) {
+    if (checksUpdates && listsOtherApps)
+        return text(u"settings.privacy",
+                    u"Nothing leaves your computer. %@ goes online only to look for updates and to list the "
+                    u"other apps in the box.",
+                    {appName});
+    if (checksUpdates)
+        return text(u"settings.privacyUpdates", u"Nothing leaves your computer. %@ goes online only to look for updates.",
+                    {appName});
+    if (listsOtherApps)
+        return text(u"settings.privacyOtherApps",
+                    u"Nothing leaves your computer. %@ goes online only to list the other apps in the box.", {appName});
+    return text(u"settings.privacyOffline", u"Nothing leaves your computer. %@ never goes online.", {appName});
 }
 QString maker() { return QStringLiteral("Made by Zantrel"); }
 QString siteLink(const QString& name) { return text(u"settings.siteLink", u"%@ on the web", {name}); }

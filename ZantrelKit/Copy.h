@@ -42,7 +42,7 @@ QString updatesNotSetUp();
 QString checkForUpdates();
 QString download();
 QString version(const QString& version);
-QString privacy(const QString& appName);
+QString privacy(const QString& appName, bool checksUpdates, bool listsOtherApps);
 QString maker();
 QString siteLink(const QString& name);
 QString supportSubject(const QString& name);

@@ -132,13 +132,15 @@ std::expected<QByteArray, QString> readInput(std::FILE* stream, qsizetype cap) {
 
 QString usageText() {
     return QStringLiteral(
-               "Usage: glyphnab grab            %1, in the running app\n"
-               "       glyphnab grab --other    the same, with the other line breaks setting\n"
-               "       glyphnab read FILE...    %2 (pictures and PDFs; - reads standard input)\n"
-               "       glyphnab code FILE       %3\n"
-               "       glyphnab [FILE...]       start the app, or have the running one read the files\n"
-               "       glyphnab --read-file     start the app, or use the running one, and choose files to read\n")
-        .arg(GrabAreaIntent::title(), ReadTextInFileIntent::title(), ReadCodeInFileIntent::title());
+        "Usage: glyphnab grab             grab the text of a screen area, in the running app\n"
+        "       glyphnab grab --other     the same, with the other line breaks setting\n"
+        "       glyphnab read FILE...     print the text in pictures and PDFs (- reads standard input)\n"
+        "       glyphnab code FILE        print the QR code or barcode in a picture or PDF\n"
+        "       glyphnab [FILE...]        start the app, or have the running one read the files\n"
+        "       glyphnab --read-file      start the app, or use the running one, and choose files to read\n"
+        "       glyphnab --read-code      the same, and copy the QR code or barcode in the chosen file\n"
+        "       glyphnab --version        print the version\n"
+        "       glyphnab --help           print this help\n");
 }
 
 }  // namespace CommandLine

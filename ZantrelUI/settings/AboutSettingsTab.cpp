@@ -115,8 +115,23 @@ QString AboutSettingsTab::versionText() const {
     return Texts::version(context_->shortVersion() + QStringLiteral(" (") + context_->buildNumber() + u')');
 }
 
+std::optional<QUrl> AboutSettingsTab::catalogueURL() const {
+    if (const std::optional<QString> address = context_->config().value(QStringLiteral("ZNBoxAppsURL"))) {
+        const QUrl url(*address, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty())
+            return url;
+    }
+    return std::nullopt;
+}
+
 QString AboutSettingsTab::privacyText() const {
-    return privacyLine_.value_or(Texts::privacy(context_->product().name));
+    if (privacyLine_)
+        return *privacyLine_;
+    // The update check starts only with both a feed and its key.
+    const ZantrelKit::OwnerConfig& config = context_->config();
+    const bool checksUpdates =
+        config.value(QStringLiteral("SUFeedURL")).has_value() && config.value(QStringLiteral("SUPublicEDKey")).has_value();
+    return Texts::privacy(context_->product().name, checksUpdates, showsOtherApps_ && catalogueURL().has_value());
 }
 
 void AboutSettingsTab::environmentChanged() {
@@ -141,12 +156,7 @@ void AboutSettingsTab::loadOthers() {
     Platform::assertMain();
     if (!showsOtherApps_ || !services_.catalog || loading_ != nullptr)
         return;
-    std::optional<QUrl> from;
-    if (const std::optional<QString> address = context_->config().value(QStringLiteral("ZNBoxAppsURL"))) {
-        const QUrl url(*address, QUrl::StrictMode);
-        if (url.isValid() && !url.scheme().isEmpty())
-            from = url;
-    }
+    const std::optional<QUrl> from = catalogueURL();
     loading_ = new QFutureWatcher<QList<App>>(this);
     connect(loading_, &QFutureWatcherBase::finished, this, [this] {
         QFutureWatcher<QList<App>>* done = loading_;

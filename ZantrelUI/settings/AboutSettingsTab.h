@@ -48,6 +48,9 @@ public:
     std::optional<QUrl> supportMail() const;
     // The site address when it is configured and parses.
     std::optional<QUrl> siteURL() const;
+    // The family's catalogue address when it is configured and parses; without it the
+    // kit's own copy of the list is shown.
+    std::optional<QUrl> catalogueURL() const;
 
     const QList<ZantrelKit::BoxCatalog::App>& others() const { return others_; }
     // The report while its sheet is shown.

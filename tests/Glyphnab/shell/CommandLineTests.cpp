@@ -96,12 +96,23 @@ TEST(CommandLineParse, TheAppsOwnArgumentsAreLeftToIt) {
     QDir::setCurrent(previous);
 }
 
-TEST(CommandLineUsage, NamesEachCommandWithItsAction) {
+// Every command and option the program takes, each described the same way: in lower case,
+// as the help of other command-line tools is.
+TEST(CommandLineUsage, ListsEveryCommandAndOptionInOneVoice) {
     const QString usage = usageText();
     EXPECT_TRUE(usage.startsWith(u"Usage: glyphnab grab"));
-    for (const QString& title :
-         {GrabAreaIntent::title(), ReadTextInFileIntent::title(), ReadCodeInFileIntent::title()})
-        EXPECT_TRUE(usage.contains(title)) << title.toStdString();
+    const QStringList lines = usage.split(u'\n', Qt::SkipEmptyParts);
+    QStringList listed;
+    for (const QString& line : lines) {
+        const QString entry = line.mid(line.indexOf(u"glyphnab ") + 9);
+        const qsizetype gap = entry.indexOf(QStringLiteral("  "));
+        ASSERT_GT(gap, 0) << line.toStdString();
+        listed.append(entry.left(gap));
+        const QString description = entry.mid(gap).trimmed();
+        EXPECT_TRUE(description.front().isLower()) << line.toStdString();
+    }
+    EXPECT_EQ(listed, (QStringList{"grab", "grab --other", "read FILE...", "code FILE", "[FILE...]", "--read-file",
+                                   "--read-code", "--version", "--help"}));
 }
 
 }  // namespace

@@ -463,7 +463,39 @@ TEST_F(AboutTest, NoCatalogueRequestWhenOtherAppsAreOff) {
     host.show();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !asks.empty(); }));
     EXPECT_FALSE(asks[0].first);
-    EXPECT_EQ(on->privacyText(), ZantrelKit::Copy::Settings::privacy(QStringLiteral("Glyphnab")));
+    EXPECT_EQ(on->privacyText(), ZantrelKit::Copy::Settings::privacy(QStringLiteral("Glyphnab"), false, false));
+}
+
+// The privacy line names only what this build fetches: the update check needs a feed and
+// its key, the catalogue an address that parses.
+TEST_F(AboutTest, PrivacyLineNamesOnlyWhatTheBuildFetchesOnline) {
+    const auto privacy = [this](QVariantMap values, bool showsOthers) {
+        const AppContext context(QStringLiteral("org.glyphnab.abouttest"), ZantrelKit::AccentPair::glyphnab,
+                                 config(std::move(values)), {});
+        AboutSettingsTab* about = tab(context, true, showsOthers);
+        const QString text = about->privacyText();
+        delete about;
+        return text;
+    };
+    const QVariantMap feed{{QStringLiteral("SUFeedURL"), QStringLiteral("https://example.org/feed")},
+                           {QStringLiteral("SUPublicEDKey"), QStringLiteral("key")}};
+    QVariantMap feedAndCatalogue = feed;
+    feedAndCatalogue.insert(QStringLiteral("ZNBoxAppsURL"), QStringLiteral("https://example.org/apps.json"));
+
+    EXPECT_EQ(privacy({{QStringLiteral("SUFeedURL"), QStringLiteral("PLACEHOLDER")},
+                       {QStringLiteral("SUPublicEDKey"), QStringLiteral("PLACEHOLDER")}},
+                      true),
+              QStringLiteral("Nothing leaves your computer. Glyphnab never goes online."));
+    EXPECT_EQ(privacy({{QStringLiteral("SUFeedURL"), QStringLiteral("https://example.org/feed")}}, true),
+              QStringLiteral("Nothing leaves your computer. Glyphnab never goes online."))
+        << "a feed without its key is never read";
+    EXPECT_EQ(privacy(feed, true),
+              QStringLiteral("Nothing leaves your computer. Glyphnab goes online only to look for updates."));
+    EXPECT_EQ(privacy(feedAndCatalogue, false),
+              QStringLiteral("Nothing leaves your computer. Glyphnab goes online only to look for updates."));
+    EXPECT_EQ(privacy(feedAndCatalogue, true),
+              QStringLiteral("Nothing leaves your computer. Glyphnab goes online only to look for updates and to "
+                             "list the other apps in the box."));
 }
 
 }  // namespace
