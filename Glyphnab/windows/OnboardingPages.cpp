@@ -1,5 +1,6 @@
 #include "Glyphnab/windows/OnboardingPages.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "Glyphnab/model/GlyphnabModel.h"
 #include "Glyphnab/shell/HotKeyBindings.h"
 #include "Glyphnab/windows/GrabIllustration.h"
@@ -62,6 +63,7 @@ public:
     SymbolMark(QString symbol, qreal glyph, QSize frame, std::optional<DynamicColor> ink, QWidget* parent = nullptr)
         : GlassWidget(parent), symbol_(std::move(symbol)), glyph_(glyph), ink_(std::move(ink)) {
         setFixedSize(frame);
+        hideFromAccessibility(this);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -96,6 +98,7 @@ public:
     static constexpr int side = 18;
     explicit TrayIconMark(QWidget* parent = nullptr) : GlassWidget(parent) {
         setFixedSize(side, side);
+        hideFromAccessibility(this);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -278,7 +281,8 @@ RoutePage::RoutePage(GlyphnabModel& model, QWidget* parent) : QWidget(parent), m
     screen_ = new RouteCard(QStringLiteral("rectangle.dashed"), Words::routeScreen(),
                             captureThroughPortal() ? Words::routeScreenDetailDesk() : Words::routeScreenDetailX11(),
                             screen, choose(Route::screen), footer_, this);
-    clipboard_ = new RouteCard(QStringLiteral("doc.on.clipboard"), Words::routeClipboard(),
+    clipboard_ = new RouteCard(QStringLiteral("doc.on.clipboard"),
+                               captureThroughPortal() ? Words::routeClipboard() : Words::routeClipboardX11(),
                                Words::routeClipboardDetail(), !screen, choose(Route::clipboard), nullptr, this);
     // The cards' outlines, not their glow, line up with the page and are spaced like it.
     const int room = static_cast<int>(RouteCard::shadowRoom());

@@ -193,7 +193,12 @@ void OnboardingView::resizeEvent(QResizeEvent* event) {
 void OnboardingView::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        next_->click();
+        // Return presses the button that has the focus, as everywhere on the desktop;
+        // without one it is the default action, Continue or Done.
+        auto* focused = qobject_cast<QAbstractButton*>(focusWidget());
+        if (focused == nullptr || !focused->isVisible() || !focused->isEnabled())
+            focused = next_;
+        focused->click();
         return;
     }
     GlassWidget::keyPressEvent(event);

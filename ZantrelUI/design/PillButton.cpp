@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace ZantrelUI {
@@ -150,7 +152,11 @@ void PillButton::paintEvent(QPaintEvent*) {
     if (hasFocus()) {
         QColor ring = accent.top.resolve(s);
         ring.setAlphaF(0.7f);
-        strokeCapsuleInside(painter, capsule.adjusted(-2, -2, 2, 2), ring, 1.5);
+        // Around the capsule where the button has room for it, else on its edge: a ring
+        // drawn past the button's bounds is cut off.
+        const qreal room = std::min({capsule.left(), capsule.top(), width() - capsule.right(), height() - capsule.bottom()});
+        const qreal outset = std::clamp<qreal>(room, 0, 2);
+        strokeCapsuleInside(painter, capsule.adjusted(-outset, -outset, outset, outset), ring, 1.5);
     }
 }
 

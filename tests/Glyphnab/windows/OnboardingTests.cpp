@@ -117,6 +117,8 @@ TEST_F(OnboardingTest, RouteCardsFollowAndWriteTheRoute) {
     EXPECT_FALSE(route->clipboardCard()->chosen());
     EXPECT_EQ(route->clipboardCard()->footer(), nullptr);  // no permission controls there
     EXPECT_EQ(route->screenCard()->detailLabel()->text(), Words::routeScreenDetailX11()) << "X11 asks no permission";
+    // Both ways need no permission on X11: the clipboard card is not the one "without" it.
+    EXPECT_EQ(route->clipboardCard()->title(), Words::routeClipboardX11());
     route->clipboardCard()->choose();
     EXPECT_EQ(model->prefs().route, Route::clipboard);
     EXPECT_TRUE(route->clipboardCard()->chosen());
@@ -134,6 +136,42 @@ bool showsFocus(QWidget* widget) {
     widget->setFocus(Qt::TabFocusReason);
     settle();
     return focused != plain;
+}
+
+// Return presses the focused button, as elsewhere on the desktop, and Back's focus ring is
+// whole: its ends are not cut by the button's bounds.
+TEST_F(OnboardingTest, BackTakesReturnWhenFocusedAndShowsItsWholeRing) {
+    OnboardingView& v = open(2);
+    ZantrelUI::PillButton* back = v.backButton();
+    back->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(v.focusWidget(), back);
+    const QImage focused = back->grab().toImage();
+    back->clearFocus();
+    settle();
+    const QImage plain = back->grab().toImage();
+    ASSERT_EQ(focused.size(), plain.size());
+    const int middle = focused.height() / 2;
+    int first = -1, last = -1;
+    for (int x = 0; x < focused.width(); ++x) {
+        if (focused.pixel(x, middle) != plain.pixel(x, middle)) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    const int pixels = int(focused.devicePixelRatio() * 3);
+    EXPECT_GE(first, 0) << "no ring at the ends";
+    EXPECT_LT(first, pixels) << "the left end of the ring is cut";
+    EXPECT_GE(last, focused.width() - pixels) << "the right end of the ring is cut";
+
+    back->setFocus(Qt::TabFocusReason);
+    settle();
+    press(back, Qt::Key_Return);
+    EXPECT_EQ(v.flow().step(), 1) << "Return on Back goes back";
+    EXPECT_EQ(finishes, 0);
+    v.setFocus(Qt::OtherFocusReason);
+    press(&v, Qt::Key_Return);
+    EXPECT_EQ(v.flow().step(), 2) << "with no button focused Return is Continue's";
 }
 
 TEST_F(OnboardingTest, RouteCardsAreChosenAndWalkedFromTheKeyboard) {
