@@ -5,7 +5,7 @@
 // opened with it, becoming active). GUI thread only.
 
 #include "Glyphnab/shell/ServiceProvider.h"
-#include "Glyphnab/windows/SettingsSelection.h"
+#include "Glyphnab/shell/SettingsSelection.h"
 #include "ZantrelUI/context/AppContext.h"
 
 #include <QList>
@@ -121,6 +121,9 @@ public:
     // The launcher's "Read Text in a File": the open dialog of "Text from File…", from a
     // fresh turn of the event loop so the request that asked is answered first.
     void chooseFiles();
+    // The launcher's "Read a Code in a File": the same dialog for one file, whose code is
+    // copied.
+    void chooseCodeFile();
 
 private:
     void releaseForRelaunch();

@@ -1,6 +1,5 @@
 #include "Glyphnab/shell/Updater.h"
 
-#include "Glyphnab/windows/UpdateDialog.h"
 #include "ZantrelUI/context/AppContext.h"
 #include "platform/async/Clock.h"
 #include "platform/async/MainThread.h"
@@ -100,7 +99,7 @@ void Updater::checkForUpdates() {
 void Updater::startCheck(bool userAsked) {
     if (userAsked) {
         userAsked_ = true;
-        ensureDialog().show(std::nullopt);
+        showWindow(std::nullopt);
     }
     if (reply_)
         return;
@@ -170,14 +169,17 @@ void Updater::finishCheck(QNetworkReply* reply) {
 
     setCanCheck(true);
     if (speak)
-        ensureDialog().show(result);
+        showWindow(result);
     Q_EMIT checkFinished(result);
 }
 
-UpdateDialog& Updater::ensureDialog() {
-    if (dialog_ == nullptr)
-        dialog_ = new UpdateDialog(appName_, this);
-    return *dialog_;
+void Updater::setWindowMaker(WindowMaker make) { makeWindow_ = std::move(make); }
+
+void Updater::showWindow(const std::optional<UpdateFeed::Result>& state) {
+    if (window_ == nullptr && makeWindow_)
+        window_ = makeWindow_(appName_, this);
+    if (window_ != nullptr)
+        window_->show(state);
 }
 
 void Updater::setCanCheck(bool canCheck) {

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -22,7 +23,14 @@ class QNetworkReply;
 
 namespace Glyphnab {
 
-class UpdateDialog;
+// The window of the user's checks, which also shows what a background check found. The
+// program gives the app's own; the updater only says what to show.
+class UpdateWindow {
+public:
+    virtual ~UpdateWindow() = default;
+    // Brings the window to the front with the state; none = checking.
+    virtual void show(const std::optional<UpdateFeed::Result>& state) = 0;
+};
 
 class Updater final : public QObject {
     Q_OBJECT
@@ -57,8 +65,13 @@ public:
     const QUrl& feed() const { return feed_; }
     // The running program's version that feeds are compared with.
     const QString& installedVersion() const { return installed_; }
+    // Makes the window on its first use, owned by `parent` (the updater). Without one a
+    // check's answer is only published.
+    using WindowMaker = std::function<UpdateWindow*(const QString& appName, QObject* parent)>;
+    void setWindowMaker(WindowMaker make);
+    bool hasWindowMaker() const { return bool(makeWindow_); }
     // The window of the user's checks, once one was shown.
-    UpdateDialog* dialog() const { return dialog_; }
+    UpdateWindow* window() const { return window_; }
 
 Q_SIGNALS:
     void canCheckChanged(bool canCheck);
@@ -69,7 +82,7 @@ private:
     void startCheck(bool userAsked);
     void finishCheck(QNetworkReply* reply);
     void setCanCheck(bool canCheck);
-    UpdateDialog& ensureDialog();
+    void showWindow(const std::optional<UpdateFeed::Result>& state);
 
     bool configured_ = false;
     bool canCheck_ = false;
@@ -82,7 +95,8 @@ private:
     bool refused_ = false;
     bool tooLarge_ = false;
     QString announced_;  // the newest version a background check already told about
-    UpdateDialog* dialog_ = nullptr;
+    WindowMaker makeWindow_;
+    UpdateWindow* window_ = nullptr;
     std::stop_source schedule_;
 };
 

@@ -5,7 +5,7 @@
 // One per process, owned by the application delegate. A window is made on first show and
 // kept after closing; its content is built afresh each time it is shown again.
 
-#include "Glyphnab/windows/SettingsSelection.h"
+#include "Glyphnab/shell/SettingsSelection.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // in the family's settings shell. The selected tab lives in the window set's selection,
 // so it survives closing and reopening the window.
 
-#include "Glyphnab/windows/SettingsSelection.h"
+#include "Glyphnab/shell/SettingsSelection.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -140,6 +140,12 @@ UpdateDialog::UpdateDialog(QString appName, QObject* parent)
 
 UpdateDialog::~UpdateDialog() = default;
 
+void UpdateDialog::useFor(Updater& updater) {
+    updater.setWindowMaker([](const QString& appName, QObject* parent) { return new UpdateDialog(appName, parent); });
+}
+
+UpdateDialog* UpdateDialog::of(const Updater& updater) { return dynamic_cast<UpdateDialog*>(updater.window()); }
+
 void UpdateDialog::show(const std::optional<UpdateFeed::Result>& state) {
     Platform::assertMain();
     const UpdateMessage message = updateMessage(state, appName_);

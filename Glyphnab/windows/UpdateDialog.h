@@ -5,6 +5,7 @@
 // in the background and the window follows it.
 
 #include "Glyphnab/shell/UpdateFeed.h"
+#include "Glyphnab/shell/Updater.h"
 #include "ZantrelUI/context/Environment.h"
 
 #include <QObject>
@@ -66,14 +67,18 @@ private:
     std::optional<QUrl> page_;
 };
 
-class UpdateDialog final : public QObject {
+class UpdateDialog final : public QObject, public UpdateWindow {
     Q_OBJECT
 public:
     explicit UpdateDialog(QString appName, QObject* parent = nullptr);
     ~UpdateDialog() override;
 
-    // Shows the window with the state, bringing it to the front; none = checking.
-    void show(const std::optional<UpdateFeed::Result>& state);
+    // Has the updater show its checks in this window.
+    static void useFor(Updater& updater);
+    // The updater's window, once it showed one.
+    static UpdateDialog* of(const Updater& updater);
+
+    void show(const std::optional<UpdateFeed::Result>& state) override;
     void close();
     bool isVisible() const;
     UpdateView* view() const { return view_; }

@@ -4,7 +4,7 @@
 
 #include "tests/e2e/AppDriver.h"
 
-#include "Glyphnab/windows/SettingsSelection.h"
+#include "Glyphnab/shell/SettingsSelection.h"
 #include "ZantrelUI/design/ChipPicker.h"
 #include "ZantrelUI/settings/SettingsShell.h"
 

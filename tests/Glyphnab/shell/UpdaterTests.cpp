@@ -127,13 +127,14 @@ TEST(UpdaterSetup, MissingOrPlaceholderKeysLeaveItIdle) {
     };
     for (const ZantrelKit::OwnerConfig& info : idle) {
         Updater updater(info, Updater::Schedule{0s, 0s});
+        UpdateDialog::useFor(updater);
         Watch watch(updater);
         EXPECT_FALSE(updater.configured());
         EXPECT_FALSE(updater.canCheck());
         updater.checkForUpdates();
         QCoreApplication::processEvents();
         EXPECT_FALSE(updater.canCheck());
-        EXPECT_EQ(updater.dialog(), nullptr);
+        EXPECT_EQ(UpdateDialog::of(updater), nullptr);
         EXPECT_TRUE(watch.changes.empty());
         EXPECT_TRUE(watch.results.empty());
     }
@@ -162,16 +163,17 @@ TEST_F(UpdaterNetwork, CanCheckIsFalseWhileTheCheckRunsAndTheWindowFollowsIt) {
     server.answer("200 OK", feed("1.3"));
     server.hold = true;
     Updater updater(config(server.url().toString()), std::nullopt);
+    UpdateDialog::useFor(updater);
     Watch watch(updater);
     ASSERT_TRUE(updater.canCheck());
 
     updater.checkForUpdates();
     EXPECT_FALSE(updater.canCheck());
-    ASSERT_NE(updater.dialog(), nullptr);
-    EXPECT_TRUE(updater.dialog()->isVisible());
-    ASSERT_NE(updater.dialog()->view(), nullptr);
-    EXPECT_TRUE(updater.dialog()->view()->checking());
-    EXPECT_EQ(updater.dialog()->view()->title(), "Checking for updates…");
+    ASSERT_NE(UpdateDialog::of(updater), nullptr);
+    EXPECT_TRUE(UpdateDialog::of(updater)->isVisible());
+    ASSERT_NE(UpdateDialog::of(updater)->view(), nullptr);
+    EXPECT_TRUE(UpdateDialog::of(updater)->view()->checking());
+    EXPECT_EQ(UpdateDialog::of(updater)->view()->title(), "Checking for updates…");
     ASSERT_TRUE(waitUntil([&] { return server.requests == 1; }));
     // A second press while it runs joins the same check.
     updater.checkForUpdates();
@@ -183,12 +185,13 @@ TEST_F(UpdaterNetwork, CanCheckIsFalseWhileTheCheckRunsAndTheWindowFollowsIt) {
     EXPECT_EQ(watch.changes, (std::vector<bool>{false, true}));
     EXPECT_EQ(watch.results.size(), 1u);
     EXPECT_EQ(server.requests, 1);
-    EXPECT_FALSE(updater.dialog()->view()->checking());
+    EXPECT_FALSE(UpdateDialog::of(updater)->view()->checking());
 }
 
 TEST_F(UpdaterNetwork, ANewerVersionOffersItsDownloadPage) {
     server.answer("200 OK", feed("1.10", "https://glyphnab.org/releases/1.10"));
     Updater updater(config(server.url().toString()), std::nullopt);
+    UpdateDialog::useFor(updater);
     Watch watch(updater);
     updater.checkForUpdates();
     ASSERT_TRUE(waitUntil([&] { return !watch.results.empty(); }));
@@ -196,7 +199,7 @@ TEST_F(UpdaterNetwork, ANewerVersionOffersItsDownloadPage) {
     EXPECT_EQ(watch.changes, (std::vector<bool>{false, true}));
     EXPECT_EQ(watch.canCheckAtFinish, std::vector<bool>{true});
     ASSERT_TRUE(std::holds_alternative<UpdateFeed::Available>(watch.results.front()));
-    UpdateView* view = updater.dialog()->view();
+    UpdateView* view = UpdateDialog::of(updater)->view();
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->checking());
     EXPECT_EQ(view->title(), "Glyphnab 1.10 is available");
@@ -208,28 +211,29 @@ TEST_F(UpdaterNetwork, ANewerVersionOffersItsDownloadPage) {
                                         std::make_shared<const ZantrelUI::MacCalls>(recordingCalls(&opened)));
     view->downloadButton()->click();
     EXPECT_EQ(opened, QList<QUrl>{QUrl("https://glyphnab.org/releases/1.10")});
-    EXPECT_FALSE(updater.dialog()->isVisible());
+    EXPECT_FALSE(UpdateDialog::of(updater)->isVisible());
 
     // Checking again reopens the window with fresh content.
     updater.checkForUpdates();
-    EXPECT_TRUE(updater.dialog()->isVisible());
+    EXPECT_TRUE(UpdateDialog::of(updater)->isVisible());
     ASSERT_TRUE(waitUntil([&] { return watch.results.size() == 2; }));
     EXPECT_EQ(server.requests, 2);
-    ASSERT_TRUE(waitUntil([&] { return updater.dialog()->view() != nullptr && !updater.dialog()->view()->checking(); }));
-    EXPECT_EQ(updater.dialog()->view()->title(), "Glyphnab 1.10 is available");
+    ASSERT_TRUE(waitUntil([&] { return UpdateDialog::of(updater)->view() != nullptr && !UpdateDialog::of(updater)->view()->checking(); }));
+    EXPECT_EQ(UpdateDialog::of(updater)->view()->title(), "Glyphnab 1.10 is available");
 }
 
 TEST_F(UpdaterNetwork, TheSameVersionIsUpToDate) {
     server.answer("200 OK", feed("1.2"));
     Updater updater(config(server.url().toString()), std::nullopt);
+    UpdateDialog::useFor(updater);
     EXPECT_EQ(check(updater), UpdateFeed::Result(UpToDate{"1.2"}));
     EXPECT_TRUE(updater.canCheck());
-    UpdateView* view = updater.dialog()->view();
+    UpdateView* view = UpdateDialog::of(updater)->view();
     EXPECT_EQ(view->title(), "You're up to date");
     EXPECT_EQ(view->detail(), "Glyphnab 1.2 is the newest version.");
     EXPECT_EQ(view->downloadButton(), nullptr);
     view->okButton()->click();
-    EXPECT_FALSE(updater.dialog()->isVisible());
+    EXPECT_FALSE(UpdateDialog::of(updater)->isVisible());
 }
 
 TEST_F(UpdaterNetwork, FailuresAreReportedAndTheCheckCanStartAgain) {
@@ -240,17 +244,18 @@ TEST_F(UpdaterNetwork, FailuresAreReportedAndTheCheckCanStartAgain) {
                                                                    : Reason::network;
     };
     Updater updater(config(server.url().toString()), std::nullopt);
+    UpdateDialog::useFor(updater);
 
     server.answer("404 Not Found", "missing");
     const UpdateFeed::Result missing = check(updater);
     EXPECT_EQ(reason(missing), Reason::network);
     EXPECT_FALSE(std::get<UpdateFeed::Failed>(missing).detail.isEmpty());
     EXPECT_TRUE(updater.canCheck());
-    EXPECT_EQ(updater.dialog()->view()->title(), "Couldn't check for updates");
+    EXPECT_EQ(UpdateDialog::of(updater)->view()->title(), "Couldn't check for updates");
 
     server.answer("200 OK", "<html>captive portal</html>");
     EXPECT_EQ(reason(check(updater)), Reason::unreadable);
-    EXPECT_EQ(updater.dialog()->view()->detail(), "The update feed couldn't be read.");
+    EXPECT_EQ(UpdateDialog::of(updater)->view()->detail(), "The update feed couldn't be read.");
 
     server.answer("302 Found", {}, "Location: http://glyphnab.org/appcast.xml\r\n");
     EXPECT_EQ(reason(check(updater)), Reason::refusedAddress);
@@ -271,10 +276,11 @@ TEST_F(UpdaterNetwork, NobodyListening) {
     const quint16 port = closed.serverPort();
     closed.close();
     Updater updater(config(QStringLiteral("http://127.0.0.1:%1/appcast.xml").arg(port)), std::nullopt);
+    UpdateDialog::useFor(updater);
     const UpdateFeed::Result result = check(updater);
     ASSERT_TRUE(std::holds_alternative<UpdateFeed::Failed>(result));
     EXPECT_EQ(std::get<UpdateFeed::Failed>(result).reason, UpdateFeed::Failed::Reason::network);
-    EXPECT_TRUE(updater.dialog()->view()->detail().startsWith("The update server couldn't be reached: "));
+    EXPECT_TRUE(UpdateDialog::of(updater)->view()->detail().startsWith("The update server couldn't be reached: "));
 }
 
 TEST_F(UpdaterNetwork, BackgroundChecksSpeakOnlyOfANewVersionAndOnlyOnce) {
@@ -282,6 +288,7 @@ TEST_F(UpdaterNetwork, BackgroundChecksSpeakOnlyOfANewVersionAndOnlyOnce) {
     const Platform::ScopedClock scoped(clock);
     server.answer("200 OK", feed("1.2"));
     Updater updater(config(server.url().toString()), Updater::Schedule{1min, 24h});
+    UpdateDialog::useFor(updater);
     Watch watch(updater);
     const auto advance = [&](std::chrono::nanoseconds by, std::size_t results,
                              std::chrono::milliseconds timeout = 5s) {
@@ -293,21 +300,21 @@ TEST_F(UpdaterNetwork, BackgroundChecksSpeakOnlyOfANewVersionAndOnlyOnce) {
     EXPECT_EQ(server.requests, 0);
     ASSERT_TRUE(advance(1s, 1));
     EXPECT_EQ(watch.changes, (std::vector<bool>{false, true}));
-    EXPECT_EQ(updater.dialog(), nullptr);  // up to date: nothing to say
+    EXPECT_EQ(UpdateDialog::of(updater), nullptr);  // up to date: nothing to say
 
     server.answer("200 OK", feed("1.3"));
     ASSERT_TRUE(advance(24h, 2));
-    ASSERT_NE(updater.dialog(), nullptr);
-    EXPECT_TRUE(updater.dialog()->isVisible());
-    EXPECT_EQ(updater.dialog()->view()->title(), "Glyphnab 1.3 is available");
-    updater.dialog()->close();
+    ASSERT_NE(UpdateDialog::of(updater), nullptr);
+    EXPECT_TRUE(UpdateDialog::of(updater)->isVisible());
+    EXPECT_EQ(UpdateDialog::of(updater)->view()->title(), "Glyphnab 1.3 is available");
+    UpdateDialog::of(updater)->close();
 
     ASSERT_TRUE(advance(24h, 3));
-    EXPECT_FALSE(updater.dialog()->isVisible());  // told once already
+    EXPECT_FALSE(UpdateDialog::of(updater)->isVisible());  // told once already
 
     server.answer("404 Not Found", "gone");
     ASSERT_TRUE(advance(24h, 4));
-    EXPECT_FALSE(updater.dialog()->isVisible());  // a failed background check stays quiet
+    EXPECT_FALSE(UpdateDialog::of(updater)->isVisible());  // a failed background check stays quiet
     EXPECT_EQ(server.requests, 4);
 }
 

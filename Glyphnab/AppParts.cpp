@@ -1,4 +1,5 @@
-// The program's own parts of the delegate: the real desktop behind every closure.
+// The program's own parts of the delegate: the real desktop behind every closure. The one
+// place that puts the shell and the windows together.
 
 #include "Glyphnab/shell/AppDelegate.h"
 
@@ -11,6 +12,7 @@
 #include "Glyphnab/shell/StatusController.h"
 #include "Glyphnab/model/SystemCalls.h"
 #include "Glyphnab/shell/Updater.h"
+#include "Glyphnab/windows/UpdateDialog.h"
 #include "GlyphnabCore/Words.h"
 #include "ZantrelKit/DataFolder.h"
 #include "ZantrelUI/desktop/AreaSelector.h"
@@ -86,7 +88,12 @@ DelegateParts DelegateParts::live() {
     };
     parts.shareModel = setSharedModel;
     parts.hotKeys = []() -> ZantrelUI::HotKeys& { return ZantrelUI::HotKeys::shared(); };
-    parts.updater = []() -> Updater& { return Updater::shared(); };
+    parts.updater = []() -> Updater& {
+        Updater& updater = Updater::shared();
+        if (!updater.hasWindowMaker())
+            UpdateDialog::useFor(updater);
+        return updater;
+    };
     parts.localizations = bundleLocalizations;
     return parts;
 }

@@ -1,4 +1,4 @@
-#include "Glyphnab/windows/SettingsSelection.h"
+#include "Glyphnab/shell/SettingsSelection.h"
 
 #include "GlyphnabCore/Words.h"
 #include "ZantrelKit/Copy.h"
