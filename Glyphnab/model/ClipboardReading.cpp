@@ -89,7 +89,17 @@ IntentFailure fileFailure(const BoardRead& found) {
 
 }  // namespace
 
-QCoro::Task<void> GlyphnabModel::filesRoad(QList<QUrl> urls, std::stop_token stop) {
+void GlyphnabModel::readCodeFile(const QUrl& url) {
+    Platform::assertMain();
+    if (busy_ || picking_) {
+        showBusyNotice();
+        return;
+    }
+    setBusy(true);
+    filesRoad({url}, beginWork(), true);
+}
+
+QCoro::Task<void> GlyphnabModel::filesRoad(QList<QUrl> urls, std::stop_token stop, bool codesOnly) {
     QPointer<GlyphnabModel> self(this);
     BoardRead found;
     try {
@@ -108,27 +118,38 @@ QCoro::Task<void> GlyphnabModel::filesRoad(QList<QUrl> urls, std::stop_token sto
         co_return;
     }
     co_await recognizeInputs(std::move(found.inputs), prefs_.lineMode, true, GrabSource::file, found.pageCut,
-                             stop);
+                             stop, nullptr, codesOnly);
 }
 
-void GlyphnabModel::pickFile() {
-    Platform::assertMain();
+QList<QUrl> GlyphnabModel::askForFiles(bool multiple, const QString& title) {
     ZantrelUI::OpenAsk ask;
     ask.folders = false;
     for (const auto& type : ZantrelText::ImageInput::acceptedTypes())
         ask.types.append(type.name);
-    ask.multiple = true;
+    ask.multiple = multiple;
     ask.canCreateFolders = false;
     ask.typesName = Words::fromFileTypes();
-    ask.message = Words::fromFileTitle();
+    ask.message = title;
     ask.start = QUrl::fromLocalFile(pickStartFolder(
         pickFolder_, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()));
     const QList<QUrl> chosen = system_.mac.openPanel(ask);
-    if (chosen.isEmpty())
-        return;
-    if (chosen.first().isLocalFile())
+    if (!chosen.isEmpty() && chosen.first().isLocalFile())
         pickFolder_ = QFileInfo(chosen.first().toLocalFile()).absolutePath();
-    readFiles(chosen);
+    return chosen;
+}
+
+void GlyphnabModel::pickFile() {
+    Platform::assertMain();
+    const QList<QUrl> chosen = askForFiles(true, Words::fromFileTitle());
+    if (!chosen.isEmpty())
+        readFiles(chosen);
+}
+
+void GlyphnabModel::pickCodeFile() {
+    Platform::assertMain();
+    const QList<QUrl> chosen = askForFiles(false, Words::fromFileCodeTitle());
+    if (!chosen.isEmpty())
+        readCodeFile(chosen.first());
 }
 
 QString GlyphnabModel::pickStartFolder(const std::optional<QString>& last, const QString& pictures,

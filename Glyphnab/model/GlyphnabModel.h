@@ -152,6 +152,10 @@ public:
     void read(const Platform::Pasteboard& board, std::optional<ZantrelText::LineMode> mode = {});
     void readFiles(const QList<QUrl>& urls);
     void pickFile();
+    // The launcher's "Read a Code in a File": the codes in one chosen file are copied; a
+    // file without one is said so, and nothing is copied.
+    void readCodeFile(const QUrl& url);
+    void pickCodeFile();
     // The folder the file dialog opens in: the last one a file was picked from, else the
     // pictures folder, else home; a folder that has gone since counts as none.
     static QString pickStartFolder(const std::optional<QString>& last, const QString& pictures, const QString& home);
@@ -210,14 +214,17 @@ private:
     QCoro::Task<void> sameAreaRoad(QRectF area, std::stop_token stop);
     QCoro::Task<std::optional<GlyphnabCore::Outcome>> recognizeInputs(
         QList<ZantrelText::Input> inputs, ZantrelText::LineMode mode, bool markBusy, GrabSource source,
-        std::optional<GlyphnabCore::PageCut> pageCut, std::stop_token stop, bool* readFailed = nullptr);
+        std::optional<GlyphnabCore::PageCut> pageCut, std::stop_token stop, bool* readFailed = nullptr,
+        bool codesOnly = false);
     QCoro::Task<Recognized> readInputs(QList<ZantrelText::Input> inputs, ZantrelText::LineMode mode,
                                        ReadProgress* progress, std::stop_token stop);
     QCoro::Task<void> delayedBusyNotice(std::shared_ptr<ReadProgress> progress);
     void finishWork(bool markBusy, const std::shared_ptr<ReadProgress>& progress);
     QCoro::Task<void> boardRoad(std::shared_ptr<Platform::Pasteboard> snapshot,
                                 std::optional<ZantrelText::LineMode> mode, std::stop_token stop);
-    QCoro::Task<void> filesRoad(QList<QUrl> urls, std::stop_token stop);
+    QCoro::Task<void> filesRoad(QList<QUrl> urls, std::stop_token stop, bool codesOnly = false);
+    // The open dialog for pictures and PDFs; nothing when the user cancels it.
+    QList<QUrl> askForFiles(bool multiple, const QString& title);
     // The grab intent under the clipboard route: the clipboard's picture read as the
     // shortcut reads it. Throws IntentFailure.
     QCoro::Task<GlyphnabCore::Outcome> clipboardForIntent(ZantrelText::LineMode mode, std::stop_token stop);

@@ -162,7 +162,8 @@ QCoro::Task<GlyphnabModel::GrabResult> GlyphnabModel::grabArea(QRectF area, Line
 QCoro::Task<std::optional<Outcome>> GlyphnabModel::recognizeInputs(QList<Input> inputs, LineMode mode,
                                                                    bool markBusy, GrabSource source,
                                                                    std::optional<GlyphnabCore::PageCut> pageCut,
-                                                                   std::stop_token stop, bool* readFailed) {
+                                                                   std::stop_token stop, bool* readFailed,
+                                                                   bool codesOnly) {
     QPointer<GlyphnabModel> self(this);
     if (markBusy)
         setBusy(true);
@@ -182,6 +183,12 @@ QCoro::Task<std::optional<Outcome>> GlyphnabModel::recognizeInputs(QList<Input> 
     switch (recognized.end) {
     case ReadEnd::read: {
         const Outcome& outcome = recognized.outcome;
+        const bool codes = outcome.kind.is<Outcome::Kind::Code>() || outcome.kind.is<Outcome::Kind::Codes>();
+        if (codesOnly && !codes) {
+            // The text beside no code is not what was asked for: the clipboard stays as it was.
+            showNotice(NoticeContent::failure(Words::errorNoCode(), Words::noticeNothingFileDetail()));
+            break;
+        }
         if (!outcome.copied.isEmpty()) {
             pasteboard_->clearContents();
             if (!pasteboard_->setString(outcome.copied))

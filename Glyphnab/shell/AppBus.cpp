@@ -243,6 +243,11 @@ void AppBus::ChooseFiles() {
         target_.chooseFiles();
 }
 
+void AppBus::ChooseCodeFile() {
+    if (target_.chooseCodeFile)
+        target_.chooseCodeFile();
+}
+
 namespace AppBusClient {
 
 namespace {
@@ -339,6 +344,11 @@ QCoro::Task<Answer> reopen(QDBusConnection bus) {
 
 QCoro::Task<Answer> chooseFiles(QDBusConnection bus) {
     auto answer = call(std::move(bus), QStringLiteral("ChooseFiles"), {}, commandTimeout);
+    co_return co_await answer;
+}
+
+QCoro::Task<Answer> chooseCodeFile(QDBusConnection bus) {
+    auto answer = call(std::move(bus), QStringLiteral("ChooseCodeFile"), {}, commandTimeout);
     co_return co_await answer;
 }
 

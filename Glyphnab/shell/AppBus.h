@@ -55,6 +55,8 @@ struct AppBusTarget {
     std::function<void()> reopen;
     // Asks for pictures or PDFs to read, as "Text from File…" does.
     std::function<void()> chooseFiles;
+    // Asks for one picture or PDF whose QR code or barcode is copied.
+    std::function<void()> chooseCodeFile;
     // Why copying a text or opening files is refused now (the app is reading): the busy
     // notice's text, answered as the call's failure after the app was told (it beeps and
     // shows its busy notice). Nothing when the app is free.
@@ -92,6 +94,7 @@ public Q_SLOTS:
     Q_SCRIPTABLE void OpenFiles(const QStringList& uris, const QDBusMessage& message);
     Q_SCRIPTABLE void Reopen();
     Q_SCRIPTABLE void ChooseFiles();
+    Q_SCRIPTABLE void ChooseCodeFile();
 
 private:
     QString grabLater(const std::function<QCoro::Task<QString>(std::stop_token)>& grab, const QDBusMessage& message);
@@ -142,6 +145,7 @@ QCoro::Task<Answer> code(QDBusConnection bus, QString path);
 QCoro::Task<Answer> openFiles(QDBusConnection bus, QList<QUrl> files);
 QCoro::Task<Answer> reopen(QDBusConnection bus);
 QCoro::Task<Answer> chooseFiles(QDBusConnection bus);
+QCoro::Task<Answer> chooseCodeFile(QDBusConnection bus);
 
 }  // namespace AppBusClient
 

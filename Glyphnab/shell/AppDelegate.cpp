@@ -250,6 +250,13 @@ void AppDelegate::chooseFiles() {
     QTimer::singleShot(0, this, [this] { model().pickFile(); });
 }
 
+void AppDelegate::chooseCodeFile() {
+    Platform::assertMain();
+    if (ZantrelKit::TestHost::isActive())
+        return;
+    QTimer::singleShot(0, this, [this] { model().pickCodeFile(); });
+}
+
 void AppDelegate::didBecomeActive() {
     Platform::assertMain();
     if (ZantrelKit::TestHost::isActive())

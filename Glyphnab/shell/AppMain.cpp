@@ -26,18 +26,28 @@ const Platform::Logger& log() {
     return logger;
 }
 
+QCoro::Task<AppBusClient::Answer> forwarded(const QDBusConnection& bus, const QList<QUrl>& files,
+                                            LaunchChoice choice) {
+    if (!files.isEmpty())
+        return AppBusClient::openFiles(bus, files);
+    switch (choice) {
+    case LaunchChoice::files: return AppBusClient::chooseFiles(bus);
+    case LaunchChoice::codeFile: return AppBusClient::chooseCodeFile(bus);
+    case LaunchChoice::none: break;
+    }
+    return AppBusClient::reopen(bus);
+}
+
 // A second start hands its files, its wish to choose files, or a reopen, to the instance
 // that runs.
-int forwardToRunningInstance(const QDBusConnection& bus, const QList<QUrl>& files, bool chooseFiles) {
+int forwardToRunningInstance(const QDBusConnection& bus, const QList<QUrl>& files, LaunchChoice choice) {
     // An instance started a moment before holds the name before its object is on the bus:
     // the request waits for it rather than failing.
     using Clock = std::chrono::steady_clock;
     const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(20);
     AppBusClient::Answer answer;
     for (;;) {
-        answer = QCoro::waitFor(!files.isEmpty() ? AppBusClient::openFiles(bus, files)
-                                : chooseFiles    ? AppBusClient::chooseFiles(bus)
-                                                 : AppBusClient::reopen(bus));
+        answer = QCoro::waitFor(forwarded(bus, files, choice));
         if (answer || answer.error().kind != AppBusClient::Failure::Kind::noInstance ||
             !AppBusClient::instanceRunning(bus) || Clock::now() > giveUp)
             break;
@@ -67,7 +77,14 @@ QList<QUrl> launchFiles(const QStringList& arguments) {
     return files;
 }
 
-bool asksToChooseFiles(const QStringList& arguments) { return arguments.mid(1).contains(chooseFilesOption); }
+LaunchChoice launchChoice(const QStringList& arguments) {
+    const QStringList options = arguments.mid(1);
+    if (options.contains(chooseCodeFileOption))
+        return LaunchChoice::codeFile;
+    if (options.contains(chooseFilesOption))
+        return LaunchChoice::files;
+    return LaunchChoice::none;
+}
 
 int runApp(QApplication& app) {
     // A tray app: windows come and go, the app stays until its Quit.
@@ -75,7 +92,7 @@ int runApp(QApplication& app) {
     ZantrelUI::KeyboardLayout::installSuperKeyName(app);
     const QStringList arguments = QCoreApplication::arguments();
     const QList<QUrl> files = launchFiles(arguments);
-    const bool chooseFiles = asksToChooseFiles(arguments);
+    const LaunchChoice choice = launchChoice(arguments);
 
     // One instance per session: the bus name decides, before anything else is made.
     AppDelegate* running = nullptr;
@@ -98,9 +115,13 @@ int runApp(QApplication& app) {
             if (running)
                 running->chooseFiles();
         };
+        target.chooseCodeFile = [&running] {
+            if (running)
+                running->chooseCodeFile();
+        };
         bus = std::make_unique<AppBus>(std::move(target), session);
         if (!bus->claimName())
-            return forwardToRunningInstance(session, files, chooseFiles);
+            return forwardToRunningInstance(session, files, choice);
     } else {
         log().error(u"no session bus: a second start will not find this one");
     }
@@ -124,12 +145,14 @@ int runApp(QApplication& app) {
     QGuiApplication::setDesktopFileName(delegate.context().bundleId());
     QApplication::setWindowIcon(appIcon(delegate.context().bundleId()));
     // Launching has finished once the event loop runs; files handed to the program come after.
-    QTimer::singleShot(0, &delegate, [&delegate, files, chooseFiles] {
+    QTimer::singleShot(0, &delegate, [&delegate, files, choice] {
         delegate.finishLaunching();
         if (!files.isEmpty())
             delegate.openURLs(files);
-        else if (chooseFiles)
+        else if (choice == LaunchChoice::files)
             delegate.chooseFiles();
+        else if (choice == LaunchChoice::codeFile)
+            delegate.chooseCodeFile();
     });
     // A quitting app does not wait for a picture or PDF to reach its budget.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { ZantrelText::BoundedChild::setClosing(true); });

@@ -34,9 +34,10 @@ if [ -f "$desktop" ]; then
   for type in image/png image/jpeg image/tiff application/pdf; do
     case ";$(key MimeType)" in *";$type;"*) ;; *) fail "MimeType lacks $type" ;; esac
   done
-  # Launchers offer the grab and the reading of a file beside the app itself.
+  # Launchers offer the grab, the reading of a file's text and of its code beside the app itself.
   action() { sed -n "/^\[Desktop Action $1\]/,/^\[/s/^$2=//p" "$desktop"; }
-  for entry in "grab|Grab Text|glyphnab grab" "read-file|Read Text in a File|glyphnab --read-file"; do
+  for entry in "grab|Grab Text|glyphnab grab" "read-file|Read Text in a File|glyphnab --read-file" \
+               "read-code|Read a Code in a File|glyphnab --read-code"; do
     IFS='|' read -r name title exec <<<"$entry"
     case ";$(key Actions)" in *";$name;"*) ;; *) fail "Actions lacks $name" ;; esac
     [ "$(action "$name" Name)" = "$title" ] || fail "the $name action is named '$(action "$name" Name)'"

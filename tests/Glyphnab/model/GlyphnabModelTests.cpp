@@ -696,6 +696,35 @@ TEST_F(GlyphnabModelTests, TextFromFileOffersPicturesAndPdfsAndOpensWhereTheLast
     EXPECT_EQ(openAsks.back().start, QUrl::fromLocalFile(folder.path())) << "the folder of the last pick";
 }
 
+// The launcher's "Read a Code in a File": one file is asked for; its code is copied, and a
+// file without one leaves the clipboard as it was.
+TEST_F(GlyphnabModelTests, ReadingACodeInAFileCopiesOnlyACode) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("ticket.png"));
+    ASSERT_TRUE(ImageInputSamples::writeFile(picture, ImageInputSamples::encoded(ImageInputSamples::halves(40, 20), "PNG")));
+    openAnswer = {QUrl::fromLocalFile(picture)};
+    auto model = makeModel();
+    model->pickCodeFile();
+    runUntilIdle(*model);
+    ASSERT_EQ(openAsks.size(), 1u);
+    EXPECT_FALSE(openAsks.front().multiple);
+    EXPECT_EQ(openAsks.front().message, Words::fromFileCodeTitle());
+    EXPECT_EQ(board->string(), QStringLiteral("hello"));
+    ASSERT_NE(notice->shown.back().asDone(), nullptr);
+    EXPECT_EQ(notice->shown.back().asDone()->source, GrabSource::file);
+
+    payload.clear();  // the picture holds no code
+    board->clearContents();
+    board->setString(QStringLiteral("before"));
+    model->readCodeFile(QUrl::fromLocalFile(picture));
+    runUntilIdle(*model);
+    ASSERT_NE(notice->shown.back().asFailure(), nullptr);
+    EXPECT_EQ(notice->shown.back().asFailure()->title, Words::errorNoCode());
+    EXPECT_EQ(board->string(), QStringLiteral("before"));
+    EXPECT_EQ(model->recents().items(), QStringList{QStringLiteral("hello")});
+}
+
 TEST(PickStartFolder, TheLastFolderElseThePicturesElseHome) {
     QTemporaryDir last, pictures;
     ASSERT_TRUE(last.isValid() && pictures.isValid());

@@ -38,6 +38,7 @@ struct Asked {
     QList<QList<QUrl>> opened;
     int reopens = 0;
     int choices = 0;
+    int codeChoices = 0;
     int grabs = 0;
     bool grabStopped = false;
     // A grab waits until this is set (or until it is stopped).
@@ -95,6 +96,7 @@ AppBusTarget fakeTarget(std::shared_ptr<Asked> asked) {
     target.openFiles = [asked](QList<QUrl> urls) { asked->opened.append(urls); };
     target.reopen = [asked] { ++asked->reopens; };
     target.chooseFiles = [asked] { ++asked->choices; };
+    target.chooseCodeFile = [asked] { ++asked->codeChoices; };
     target.refusal = [asked] { return asked->busy; };
     return target;
 }
@@ -165,7 +167,7 @@ TEST_F(AppBusTests, TheInterfaceIsPublishedWithItsSignatures) {
           R"(<method name="ReadCode"> <arg type="s" direction="out"/> <arg name="path" type="s" direction="in"/>)",
           R"(<method name="CopyText"> <arg name="uris" type="as" direction="in"/> <arg name="bytes" type="ay" direction="in"/> <arg name="mimeType" type="s" direction="in"/>)",
           R"(<method name="OpenFiles"> <arg name="uris" type="as" direction="in"/>)", R"(<method name="Reopen"> </method>)",
-          R"(<method name="ChooseFiles"> </method>)"})
+          R"(<method name="ChooseFiles"> </method>)", R"(<method name="ChooseCodeFile"> </method>)"})
         EXPECT_TRUE(xml.contains(QString::fromUtf8(method))) << method << "\n" << xml.toStdString();
 }
 
@@ -304,6 +306,9 @@ TEST_F(AppBusTests, OpenFilesChoosingFilesAndReopenReachTheApp) {
     EXPECT_TRUE(await(AppBusClient::reopen(client)).has_value());
     EXPECT_EQ(asked->reopens, 1);
     EXPECT_TRUE(await(AppBusClient::chooseFiles(client)).has_value());
+    EXPECT_EQ(asked->choices, 1);
+    EXPECT_TRUE(await(AppBusClient::chooseCodeFile(client)).has_value());
+    EXPECT_EQ(asked->codeChoices, 1);
     EXPECT_EQ(asked->choices, 1);
     EXPECT_EQ(asked->reopens, 1);
 }

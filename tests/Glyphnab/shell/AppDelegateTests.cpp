@@ -440,12 +440,15 @@ TEST(LaunchFiles, TakesThePositionalArgumentsAsFilesAndSkipsOptions) {
     EXPECT_EQ(files[2], QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("d.png"))));
     EXPECT_TRUE(launchFiles({QStringLiteral("glyphnab")}).isEmpty());
     EXPECT_TRUE(launchFiles({}).isEmpty());
-    // The launcher's "Read Text in a File" is an option, not a file.
+    // The launcher's "Read Text in a File" and "Read a Code in a File" are options, not files.
     const QStringList choose{QStringLiteral("glyphnab"), chooseFilesOption};
+    const QStringList chooseCode{QStringLiteral("glyphnab"), chooseCodeFileOption};
     EXPECT_TRUE(launchFiles(choose).isEmpty());
-    EXPECT_TRUE(asksToChooseFiles(choose));
-    EXPECT_FALSE(asksToChooseFiles({chooseFilesOption}));
-    EXPECT_FALSE(asksToChooseFiles({QStringLiteral("glyphnab"), QStringLiteral("/tmp/a.png")}));
+    EXPECT_TRUE(launchFiles(chooseCode).isEmpty());
+    EXPECT_EQ(launchChoice(choose), LaunchChoice::files);
+    EXPECT_EQ(launchChoice(chooseCode), LaunchChoice::codeFile);
+    EXPECT_EQ(launchChoice({chooseFilesOption}), LaunchChoice::none);
+    EXPECT_EQ(launchChoice({QStringLiteral("glyphnab"), QStringLiteral("/tmp/a.png")}), LaunchChoice::none);
 }
 
 }  // namespace
