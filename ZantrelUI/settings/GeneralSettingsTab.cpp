@@ -49,7 +49,9 @@ GeneralSettingsTab::GeneralSettingsTab(UpdatesState updates, bool offersLoginIte
     Platform::assertMain();
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not Fixed: that would hold the tab to its size hint, measured where no detail wraps,
+    // and squeeze the rows whose details wrap at the page's width.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     build();
 }
 

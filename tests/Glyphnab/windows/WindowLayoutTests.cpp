@@ -127,6 +127,31 @@ TEST_F(WindowLayoutTest, SettingsShowsEveryTabWholeAtItsWidth) {
     }
 }
 
+// The General tab with each route, as it opens and after a trip to another tab: every row
+// whole, the wrapped details not drawn over their titles nor cut by their card.
+TEST_F(WindowLayoutTest, GeneralTabIsWholeWithEitherRoute) {
+    for (const GlyphnabCore::Route route : {GlyphnabCore::Route::clipboard, GlyphnabCore::Route::screen}) {
+        GlyphnabCore::Preferences prefs = model->prefs();
+        prefs.route = route;
+        prefs.showIcon = route == GlyphnabCore::Route::screen;  // the Quit row too
+        model->setPrefs(prefs);
+        windows->selection().setTab(SettingsTab::general);
+        windows->showSettings();
+        settleLayout();
+        QWidget* window = windows->settings().window();
+        ASSERT_NE(window, nullptr);
+        for (const SettingsTab tab : {SettingsTab::general, SettingsTab::shortcuts, SettingsTab::general}) {
+            windows->selection().setTab(tab);
+            settleLayout();
+            SCOPED_TRACE((route == GlyphnabCore::Route::clipboard ? "clipboard, " : "screen, ") +
+                         settingsTabTitle(tab).toStdString());
+            EXPECT_EQ(layoutFaults(window), std::vector<std::string>()) << joined(layoutFaults(window));
+        }
+        windows->settings().close();
+        settleLayout();
+    }
+}
+
 // Every height a window takes, in order.
 class HeightLog final : public QObject {
 public:
