@@ -1,5 +1,6 @@
 #include "Glyphnab/notice/NoticeView.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelUI/pieces/BusyBar.h"
 #include "ZantrelUI/design/CheckDraw.h"
 #include "ZantrelUI/design/GlassPainting.h"
@@ -106,7 +107,7 @@ public:
     NoticeIcon(bool check, QString symbol, bool reduceMotion, QWidget* parent)
         : GlassWidget(parent), check_(check), symbol_(std::move(symbol)), reduceMotion_(reduceMotion) {
         setFixedSize(NoticeView::iconSide, NoticeView::iconSide);
-        setAccessibleName(QString());
+        hideFromAccessibility(this);
         rebuild();
     }
 

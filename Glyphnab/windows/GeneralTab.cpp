@@ -1,5 +1,6 @@
 #include "Glyphnab/windows/GeneralTab.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "Glyphnab/model/GlyphnabModel.h"
 #include "Glyphnab/windows/GrantStatus.h"
 #include "Glyphnab/windows/SessionCapture.h"
@@ -29,7 +30,10 @@ using namespace ZantrelUI;
 // The mark of capture that is off: a dashed circle, 13 points in a 14-point square.
 class OffMark final : public GlassWidget {
 public:
-    explicit OffMark(QWidget* parent = nullptr) : GlassWidget(parent) { setFixedSize(14, 14); }
+    explicit OffMark(QWidget* parent = nullptr) : GlassWidget(parent) {
+        setFixedSize(14, 14);
+        hideFromAccessibility(this);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {

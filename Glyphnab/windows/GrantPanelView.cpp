@@ -1,5 +1,6 @@
 #include "Glyphnab/windows/GrantPanelView.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "Glyphnab/model/GlyphnabModel.h"
 #include "Glyphnab/windows/GrantWatchHold.h"
 #include "Glyphnab/windows/GrantStatus.h"
@@ -42,6 +43,7 @@ public:
 
     explicit GrantIcon(QWidget* parent = nullptr) : GlassWidget(parent) {
         setFixedSize(side, side);
+        hideFromAccessibility(this);
         auto* glow = new QGraphicsDropShadowEffect(this);
         glow->setBlurRadius(20);  // a blur radius of twice the shadow's radius
         glow->setOffset(0, 2);

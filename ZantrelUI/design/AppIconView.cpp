@@ -1,5 +1,6 @@
 #include "ZantrelUI/design/AppIconView.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelUI/design/Symbols.h"
 #include "ZantrelUI/design/Tokens.h"
 
@@ -12,8 +13,8 @@ namespace ZantrelUI {
 
 AppIconView::AppIconView(int side, QWidget* parent) : GlassWidget(parent), side_(side) {
     setFixedSize(side, side);
-    // Decorative: the window's name is next to it.
-    setAccessibleName(QString());
+    // Decorative: the app's name is next to it.
+    hideFromAccessibility(this);
 }
 
 bool AppIconView::applicationHasIcon() { return !QGuiApplication::windowIcon().isNull(); }

@@ -1,5 +1,6 @@
 #include "ZantrelUI/design/Backdrop.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelUI/context/DesktopSettings.h"
 #include "ZantrelUI/design/GlassPainting.h"
 
@@ -17,6 +18,7 @@ Backdrop::Look Backdrop::look(bool opaque, bool offscreen, ColorScheme scheme) {
 }
 
 Backdrop::Backdrop(QWidget* parent) : GlassWidget(parent) {
+    hideFromAccessibility(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }

@@ -1,5 +1,6 @@
 #include "ZantrelUI/design/GlowSwitch.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelKit/Copy.h"
 #include "ZantrelUI/context/Environment.h"
 #include "ZantrelUI/design/GlassPainting.h"
@@ -19,6 +20,8 @@ namespace {
 class SwitchFace final : public QWidget {
 public:
     explicit SwitchFace(QWidget* parent) : QWidget(parent) {
+        // The switch itself is the element; its face is only its drawing.
+        hideFromAccessibility(this);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         const qreal m = GlowSwitch::glowMargin;
         setFixedSize(qRound(GlowSwitch::switchSize.width() + 2 * m), qRound(GlowSwitch::switchSize.height() + 2 * m));

@@ -32,6 +32,7 @@ void hold(QWidget* container, QWidget* content) {
 
 RollingNumber::RollingNumber(double value, QString text, QFont font, QWidget* parent)
     : GlassWidget(parent), value_(value), text_(std::move(text)), font_(std::move(font)), roll_(new AnimatedValue(1, this)) {
+    setAccessibleName(text_);
     connect(roll_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -42,6 +43,7 @@ void RollingNumber::setValue(double value, const QString& text) {
     previous_ = text_;
     value_ = value;
     text_ = text;
+    setAccessibleName(text_);
     const auto animation = Motion::animation(MS::slow, ReduceMotion::of(this));
     roll_->setValue(0);
     roll_->animateTo(1, animation);  // none under reduced motion: swapped at once

@@ -1,5 +1,6 @@
 #include "ZantrelUI/design/SettingsCard.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelUI/design/GlowSwitch.h"
 #include "ZantrelUI/design/SectionLabel.h"
 
@@ -18,7 +19,7 @@ public:
     explicit Hairline(QWidget* parent = nullptr) : GlassWidget(parent) {
         setFixedHeight(1);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setObjectName(QStringLiteral("zantrel.hairline"));
+        hideFromAccessibility(this);
     }
 
 protected:

@@ -238,12 +238,8 @@ MenuBarIconCard::MenuBarIconCard(QString app, bool isOn, QWidget* parent) : QWid
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(card);
-    const auto arrange = [this, card](bool on) {
-        quitRow_->setVisible(!on);
-        // The hairline before the Quit row goes with it.
-        for (QWidget* line : card->card()->findChildren<QWidget*>(QStringLiteral("zantrel.hairline")))
-            line->setVisible(!on);
-    };
+    // The hairline before the Quit row goes with it.
+    const auto arrange = [this, card](bool on) { card->setRowShown(quitRow_, !on); };
     arrange(isOn);
     connect(switch_, &SettingsSwitch::toggled, this, [this, arrange](bool on) {
         arrange(on);

@@ -1,5 +1,6 @@
 #include "ZantrelUI/desktop/MenuBarPanel.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelUI/design/GlassPainting.h"
 #include "ZantrelUI/design/GlassWindow.h"
 #include "ZantrelUI/design/PanelMotion.h"
@@ -25,6 +26,7 @@ namespace {
 class EdgeStroke final : public GlassWidget {
 public:
     explicit EdgeStroke(QWidget* parent) : GlassWidget(parent) {
+        hideFromAccessibility(this);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
     }

@@ -1,5 +1,6 @@
 #include "ZantrelUI/desktop/PermissionStep.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelKit/Copy.h"
 #include "ZantrelUI/design/Backdrop.h"
 #include "ZantrelUI/design/GlassPainting.h"
@@ -38,6 +39,7 @@ public:
     StepIcon(QString symbol, QWidget* parent) : GlassWidget(parent), symbol_(std::move(symbol)) {
         const int room = static_cast<int>(std::ceil(shadowMargin(softShadow(Qt::black))));
         setFixedSize(static_cast<int>(iconSide) + 2 * room, static_cast<int>(iconSide) + 2 * room);
+        hideFromAccessibility(this);
     }
 
 protected:
@@ -85,6 +87,8 @@ class StepBadge final : public GlassWidget {
 public:
     StepBadge(int number, QWidget* parent) : GlassWidget(parent), number_(number) {
         setFixedSize(16, static_cast<int>(std::ceil(std::max<qreal>(16, QFontMetricsF(Fonts::body()).height()))));
+        // Read as the step's number before its line.
+        setAccessibleName(QString::number(number));
     }
 
 protected:

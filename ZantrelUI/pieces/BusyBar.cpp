@@ -1,5 +1,6 @@
 #include "ZantrelUI/pieces/BusyBar.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelKit/Copy.h"
 #include "ZantrelUI/design/GlassPainting.h"
 #include "ZantrelUI/pieces/GlassProgress.h"
@@ -21,7 +22,7 @@ public:
     explicit DashedTrack(QWidget* parent) : GlassWidget(parent) {
         setFixedHeight(int(BusyBar::barHeight));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setAccessibleName(QString());
+        hideFromAccessibility(this);
         dashes_ = new FlowDashes(QPointF(0, 0.5), QPointF(1, 0.5), environment().accent.top, 0.8, 3, this);
         dashes_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -1,5 +1,6 @@
 #include "ZantrelUI/pieces/Confirmations.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelKit/Copy.h"
 #include "ZantrelUI/design/Backdrop.h"
 #include "ZantrelUI/design/GlassPainting.h"
@@ -203,10 +204,16 @@ protected:
 // The card's border, drawn over it.
 class CardBorder final : public GlassWidget {
 public:
-    static inline const QString name = QStringLiteral("zantrel.confirmBorder");
     explicit CardBorder(QWidget* parent) : GlassWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setObjectName(name);
+        hideFromAccessibility(this);
+    }
+
+    static CardBorder* of(const QWidget* card) {
+        for (QObject* child : card->children())
+            if (auto* border = dynamic_cast<CardBorder*>(child))
+                return border;
+        return nullptr;
     }
 
 protected:
@@ -305,7 +312,7 @@ void ConfirmCount::layoutOverlay() {
                                   size));
         const QPainterPath clip = roundedPath(QRectF(QPointF(0, 0), QSizeF(size)), 18);
         sheet_->setMask(QRegion(clip.toFillPolygon().toPolygon()));
-        if (auto* border = sheet_->findChild<QWidget*>(CardBorder::name, Qt::FindDirectChildrenOnly)) {
+        if (CardBorder* border = CardBorder::of(sheet_)) {
             border->setGeometry(sheet_->rect());
             border->raise();
         }

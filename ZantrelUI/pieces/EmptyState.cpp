@@ -21,7 +21,7 @@ public:
     EmptyArt(QString symbol, QWidget* parent) : GlassWidget(parent), symbol_(std::move(symbol)) {
         setFixedHeight(EmptyState::artHeight);
         setMinimumWidth(160);
-        setAccessibleName(QString());
+        hideFromAccessibility(this);
     }
 
 protected:

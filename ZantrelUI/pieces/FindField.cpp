@@ -1,5 +1,6 @@
 #include "ZantrelUI/pieces/FindField.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelKit/Copy.h"
 #include "ZantrelUI/design/PillButton.h"
 #include "ZantrelUI/design/Symbols.h"
@@ -89,7 +90,7 @@ NothingMatches::NothingMatches(std::function<void()> clear, QWidget* parent)
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("zantrel.nothingSymbol"));
     icon->setFixedSize(28, 28);
-    icon->setAccessibleName(QString());
+    hideFromAccessibility(icon);
     auto* title = new QLabel(ZantrelKit::Copy::Find::nothing(), this);
     title->setObjectName(QStringLiteral("zantrel.nothingTitle"));
     title->setFont(Fonts::headline());

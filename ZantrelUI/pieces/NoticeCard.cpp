@@ -1,5 +1,6 @@
 #include "ZantrelUI/pieces/NoticeCard.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelKit/Copy.h"
 #include "ZantrelUI/design/CheckDraw.h"
 #include "ZantrelUI/design/GlassPainting.h"
@@ -34,7 +35,7 @@ public:
     Badge(NoticeOutcome outcome, QString symbol, QWidget* parent)
         : GlassWidget(parent), outcome_(outcome), symbol_(std::move(symbol)) {
         setFixedSize(32, 32);
-        setAccessibleName(QString());
+        hideFromAccessibility(this);
     }
 
 protected:
@@ -67,6 +68,7 @@ private:
 class BadgeRing final : public QWidget {
 public:
     explicit BadgeRing(QWidget* parent) : QWidget(parent) {
+        hideFromAccessibility(this);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(parent->rect());
     }
@@ -86,7 +88,7 @@ class CheckBadge final : public GlassWidget {
 public:
     explicit CheckBadge(QWidget* parent) : GlassWidget(parent) {
         setFixedSize(32, 32);
-        setAccessibleName(QString());
+        hideFromAccessibility(this);
         auto* check = new CheckDraw(32, this);
         check->setGeometry(rect());
         new BadgeRing(this);  // made last, so it lies over the check

@@ -1,5 +1,6 @@
 #include "ZantrelUI/pieces/SuggestionCard.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelKit/Formatting.h"
 #include "ZantrelUI/design/CheckDraw.h"
 #include "ZantrelUI/design/GlassPainting.h"
@@ -25,7 +26,7 @@ class SymbolMark final : public GlassWidget {
 public:
     SymbolMark(QString symbol, QWidget* parent) : GlassWidget(parent), symbol_(std::move(symbol)) {
         setFixedSize(18, 18);
-        setAccessibleName(QString());
+        hideFromAccessibility(this);
     }
 
 protected:

@@ -1,5 +1,6 @@
 #include "ZantrelUI/pieces/WindowReader.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "platform/async/MainThread.h"
 
 #include <QEvent>
@@ -8,7 +9,9 @@ namespace ZantrelUI {
 
 WindowReader::WindowReader(std::shared_ptr<WindowHome> home, QWidget* parent)
     : QWidget(parent), home_(std::move(home)) {
-    // Never takes a click, a drag or the cursor from the views around it.
+    // Never takes a click, a drag or the cursor from the views around it, and never meets
+    // a screen reader.
+    hideFromAccessibility(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);

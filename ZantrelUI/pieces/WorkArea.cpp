@@ -1,5 +1,6 @@
 #include "ZantrelUI/pieces/WorkArea.h"
 
+#include "ZantrelUI/design/GlassAccessibility.h"
 #include "ZantrelKit/Copy.h"
 #include "ZantrelKit/MotionSpec.h"
 #include "ZantrelUI/design/CheckDraw.h"
@@ -53,6 +54,8 @@ class AreaTileFace final : public GlassWidget {
 public:
     explicit AreaTileFace(AreaTile* tile) : GlassWidget(tile), tile_(tile) {
         setFixedSize(40, 32);
+        // The tile speaks for itself; its face is only its drawing.
+        hideFromAccessibility(this);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 

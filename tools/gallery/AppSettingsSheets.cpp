@@ -1,5 +1,6 @@
 #include "tools/gallery/AppSettingsSheets.h"
 
+#include "tools/gallery/AccessibilityAudit.h"
 #include "Glyphnab/model/GlyphnabModel.h"
 #include "Glyphnab/windows/LanguagesTab.h"
 #include "Glyphnab/windows/AppWindows.h"
@@ -94,6 +95,7 @@ bool savePage(QWidget* page, ColorScheme scheme, const QString& folder, const QS
     backdrop->lower();
     settle();
     const QString path = QDir(folder).filePath(name + QStringLiteral("-") + schemeName(scheme) + QStringLiteral(".png"));
+    Gallery::auditAccessibility(&host, name);
     const bool ok = host.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
@@ -121,6 +123,7 @@ bool saveWindow(SampleModel& sample, SettingsTab tab, ColorScheme scheme, const 
     Environment::setColorScheme(window, scheme);
     settle();
     const QString path = QDir(folder).filePath(name + QStringLiteral("-") + schemeName(scheme) + QStringLiteral(".png"));
+    Gallery::auditAccessibility(window, name);
     const bool ok = window->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     windows.settings().close();

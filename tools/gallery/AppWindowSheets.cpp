@@ -1,6 +1,9 @@
 #include "AppWindowSheets.h"
 
+#include "tools/gallery/AccessibilityAudit.h"
 #include "Glyphnab/model/GlyphnabModel.h"
+#include "Glyphnab/notice/NoticeView.h"
+#include "GlyphnabCore/Part.h"
 #include "Glyphnab/windows/GrantPanelView.h"
 #include "Glyphnab/windows/OnboardingView.h"
 #include "Glyphnab/windows/ShortcutRow.h"
@@ -71,6 +74,7 @@ bool save(QWidget& view, ColorScheme scheme, const QString& folder, const QStrin
     settle();
     const QString path = QDir(folder).filePath(name + (scheme == ColorScheme::dark ? QStringLiteral("-dark.png")
                                                                                     : QStringLiteral("-light.png")));
+    auditAccessibility(&view, name);
     const bool ok = view.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     view.hide();
@@ -100,6 +104,38 @@ bool onboardingSheet(ColorScheme scheme, const QString& folder, const QString& n
     return save(view, scheme, folder, name);
 }
 
+// Half of a four-page reading.
+class HalfRead final : public NoticeProgress {
+public:
+    int pages() const override { return 4; }
+    int done() const override { return 2; }
+};
+
+bool noticeSheet(ColorScheme scheme, const QString& folder, const QString& name, const NoticeContent& content) {
+    NoticeView view(content, NoticeView::Actions{[](const QUrl&) {}, [](const QString&) {}, [] {}, [] {},
+                                                 [](std::optional<ZantrelText::LineMode>) {},
+                                                 [](const GlyphnabCore::Outcome&, ZantrelText::LineMode) {}},
+                    QStringLiteral("Glyphnab"), true);
+    return save(view, scheme, folder, name);
+}
+
+bool noticeSheets(ColorScheme scheme, const QString& folder) {
+    using ZantrelText::LineMode;
+    const GlyphnabCore::Outcome text({GlyphnabCore::Part::text(QStringLiteral("Copied text, two lines\nof it"))},
+                                     LineMode::keep);
+    HalfRead progress;
+    bool ok = noticeSheet(scheme, folder, QStringLiteral("notice-done"),
+                          NoticeContent::done(text, LineMode::keep, GrabSource::screen));
+    ok = noticeSheet(scheme, folder, QStringLiteral("notice-nothing"),
+                     NoticeContent::done(GlyphnabCore::Outcome({}, LineMode::keep), LineMode::keep, GrabSource::screen)) &&
+         ok;
+    ok = noticeSheet(scheme, folder, QStringLiteral("notice-failure"),
+                     NoticeContent::failure(QStringLiteral("That area couldn't be captured"),
+                                            QStringLiteral("The screen returned no picture."))) &&
+         ok;
+    return noticeSheet(scheme, folder, QStringLiteral("notice-busy"), NoticeContent::busy(&progress)) && ok;
+}
+
 }  // namespace
 
 bool appWindowSheets(ColorScheme scheme, const QString& folder) {
@@ -115,7 +151,7 @@ bool appWindowSheets(ColorScheme scheme, const QString& folder) {
                          [](GalleryModel& g) { g.model->askForScreenRecording(); }) && ok;
     ok = onboardingSheet(scheme, folder, QStringLiteral("onboarding-keys"), 2) && ok;
     ShortcutRow::setSystemShortcuts({});
-    return ok;
+    return noticeSheets(scheme, folder) && ok;
 }
 
 }  // namespace Gallery

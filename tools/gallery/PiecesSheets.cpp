@@ -1,5 +1,6 @@
 // Renders the family's view pieces as a user sees them, in both appearances.
 
+#include "tools/gallery/AccessibilityAudit.h"
 #include "tools/gallery/PiecesSheets.h"
 
 #include "ZantrelKit/AccentPair.h"
@@ -14,6 +15,7 @@
 #include "ZantrelUI/pieces/BulkBar.h"
 #include "ZantrelUI/pieces/Confirmations.h"
 #include "ZantrelUI/pieces/DateAndColourFields.h"
+#include "ZantrelUI/pieces/BusyBar.h"
 #include "ZantrelUI/pieces/EmptyState.h"
 #include "ZantrelUI/pieces/FileDrop.h"
 #include "ZantrelUI/pieces/GlassStepper.h"
@@ -88,6 +90,7 @@ public:
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
         settle();
+        Gallery::auditAccessibility(this, name);
         const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
         const bool ok = grab().save(path);
         std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
@@ -128,7 +131,9 @@ bool doingPieces(ColorScheme scheme, const QString& folder) {
     sheet.row(QStringLiteral("CountedConfirm"), {content, new DangerButton(QStringLiteral("Delete")), off});
 
     auto note = Bound<std::optional<UndoNote>>::make(std::nullopt);
-    auto* undo = new UndoLine(new QWidget, note, true, true);
+    auto* undoContent = new QWidget;
+    undoContent->setAccessibleName(QStringLiteral("Files"));  // stands for the list the line is over
+    auto* undo = new UndoLine(undoContent, note, true, true);
     undo->setFixedSize(480, 90);
     note->set(UndoNote(QStringLiteral("Moved 3 files to the Trash"), [] {}));
     sheet.row(QStringLiteral("UndoLine"), {undo});
@@ -235,6 +240,10 @@ bool listPieces(ColorScheme scheme, const QString& folder) {
                fixed(new EmptyState(QStringLiteral("magnifyingglass"), QStringLiteral("Nothing matches"),
                                     QStringLiteral("Try fewer letters."), std::nullopt, false),
                      300, 310)});
+
+    sheet.row(QStringLiteral("BusyBar"),
+              {fixed(new BusyBar(QStringLiteral("Reading the text"), std::nullopt, BusyBar::Action()), 300, 36),
+               fixed(new BusyBar(QStringLiteral("Reading 4 pages"), 0.5, [] {}), 360, 36)});
 
     sheet.row(QStringLiteral("NoticeCard"),
               {new NoticeCard(NoticeOutcome::done, std::nullopt, QStringLiteral("Shrunk 12 files"),

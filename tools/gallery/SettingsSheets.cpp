@@ -1,5 +1,6 @@
 // Renders the settings shell's shared tabs and the support report as a user sees them.
 
+#include "tools/gallery/AccessibilityAudit.h"
 #include "tools/gallery/SettingsSheets.h"
 
 #include "ZantrelKit/Copy.h"
@@ -37,6 +38,7 @@ bool grab(QWidget& widget, const QString& folder, const QString& name) {
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
     settle();
+    Gallery::auditAccessibility(&widget, name);
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
     const bool ok = widget.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));

@@ -1,5 +1,6 @@
 // Renders the design pieces to PNG files, one sheet per piece family and appearance.
 
+#include "tools/gallery/AccessibilityAudit.h"
 #include "AppWindowSheets.h"
 #include "ZantrelKit/AccentPair.h"
 #include "tools/gallery/AppSettingsSheets.h"
@@ -115,6 +116,7 @@ bool save(QWidget& sheet, const QString& folder, const QString& name) {
     settle();
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
+    Gallery::auditAccessibility(&sheet, name);
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
     const bool ok = sheet.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
@@ -294,6 +296,7 @@ bool motion(ColorScheme scheme, const QString& folder) {
         auto* number = new RollingNumber(128, QStringLiteral("128"), Fonts::title());
         sheet.row(QStringLiteral("RollingNumber"), {number});
         auto* shimmerHost = new GlassCard(14);
+        shimmerHost->setAccessibleName(QStringLiteral("Shimmer sample"));
         shimmerHost->setFixedSize(240, 40);
         auto* shimmer = new Shimmer(0, shimmerHost);
         shimmer->setGeometry(0, 0, 240, 40);
@@ -362,6 +365,7 @@ bool menuBarPanel(ColorScheme scheme, const QString& folder) {
     panel.show();
     settle(1);
     const QString path = QDir(folder).filePath(QStringLiteral("menubar-panel-") + schemeName(scheme) + QStringLiteral(".png"));
+    Gallery::auditAccessibility(panel.panel(), QStringLiteral("menubar-panel"));
     const bool ok = panel.panel()->grab().save(path);
     std::printf("%s %s (at %d,%d)\n", ok ? "wrote" : "FAILED", qPrintable(path), panel.panel()->x(), panel.panel()->y());
     panel.hide();
@@ -408,6 +412,10 @@ int main(int argc, char** argv) {
         ok = Gallery::appWindowSheets(scheme, folder) && ok;
         ok = appSettingsTabs(scheme, folder) && ok;
         ok = Gallery::piecesSheets(scheme, folder) && ok;
+    }
+    if (const int faults = Gallery::accessibilityFaults(); faults > 0) {
+        std::printf("FAILED: %d elements have neither a name nor a role\n", faults);
+        ok = false;
     }
     return ok ? 0 : 1;
 }
