@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { pickCondition } from './conditions.mjs';
-import { ctcDecode, layout, regionsOf } from './ppocr-steps.mjs';
+import { ctcDecode, detectionSize, layout, planes, regionsOf, sample } from './ppocr-steps.mjs';
 import { textScreens, textTruth, widgetScreens, widgetTruth } from './screens.mjs';
 import { rng } from './words.mjs';
 
@@ -112,5 +112,36 @@ describe('the shots’ conditions', () => {
     for (let i = 0; i < 400; ++i) assert.notEqual(pickCondition(r, 12), 'downscaled');
     const seen = new Set(Array.from({ length: 400 }, () => pickCondition(r, 20)));
     assert.deepEqual([...seen].sort(), ['downscaled', 'jpeg', 'plain', 'subpixel']);
+  });
+});
+
+describe('the PP-OCRv4 peer’s tensors', () => {
+  // A 2 × 1 picture: a red pixel, then a blue one.
+  const image = { width: 2, height: 1, rgba: Uint8Array.from([255, 0, 0, 255, 0, 0, 255, 255]) };
+
+  it('fills the planes in the models’ blue, green, red order and pads past the picture with zeros', () => {
+    const data = planes(image, { x: 0, y: 0, w: 2, h: 1 }, 2, 1, 4, (v) => v);
+    // Planes of 1 × 4: blue, green, red.
+    assert.deepEqual([...data], [0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0]);
+  });
+
+  it('normalises each plane with its own mean', () => {
+    const data = planes(image, { x: 0, y: 0, w: 2, h: 1 }, 2, 1, 2, (v, c) => v - [0.1, 0.2, 0.3][c]);
+    assert.deepEqual([...data].map((v) => Math.round(v * 10) / 10), [-0.1, 0.9, -0.2, -0.2, 0.7, -0.3]);
+  });
+
+  it('samples between pixels linearly and holds the edge past them', () => {
+    assert.equal(sample(image, 0.5, 0, 0), 127.5);
+    assert.equal(sample(image, -3, 0, 0), 255);
+    assert.equal(sample(image, 9, 0, 2), 255);
+  });
+
+  it('sizes the detector’s input in multiples of 32, the longer side at most the limit', () => {
+    assert.deepEqual(detectionSize(10, 10), { w: 32, h: 32 });
+    assert.deepEqual(detectionSize(1000, 500), { w: 992, h: 512 });
+    const { w, h } = detectionSize(5120, 1000);
+    assert.equal(w, 2560);
+    assert.equal(h % 32, 0);
+    assert.ok(Math.abs(h - 500) <= 16);
   });
 });

@@ -1,5 +1,42 @@
-// PaddleOCR's post-processing as plain functions: the DB detector's probability map to
-// boxes, CTC's greedy decoding, and the boxes read back as lines of text.
+// PaddleOCR's pre- and post-processing as plain functions: the pictures' tensors, the DB
+// detector's probability map to boxes, CTC's greedy decoding, and the boxes read back as
+// lines of text.
+
+// The detector's input size: the page's own, each side rounded to a multiple of 32, the
+// longer side held to 2560.
+export function detectionSize(width, height, limit = 2560) {
+  const ratio = Math.min(1, limit / Math.max(width, height));
+  return { w: Math.max(32, Math.round((width * ratio) / 32) * 32), h: Math.max(32, Math.round((height * ratio) / 32) * 32) };
+}
+
+// Bilinear sample of channel c (0 r, 1 g, 2 b) at a fractional pixel.
+export function sample(image, x, y, c) {
+  const x0 = Math.max(0, Math.min(image.width - 1, Math.floor(x)));
+  const y0 = Math.max(0, Math.min(image.height - 1, Math.floor(y)));
+  const x1 = Math.min(image.width - 1, x0 + 1);
+  const y1 = Math.min(image.height - 1, y0 + 1);
+  const fx = Math.max(0, Math.min(1, x - x0));
+  const fy = Math.max(0, Math.min(1, y - y0));
+  const at = (px, py) => image.rgba[(py * image.width + px) * 4 + c];
+  return (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) + (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+}
+
+// Fills a CHW tensor in the models' BGR order from the region (sx, sy, sw, sh) scaled to w × h.
+export function planes(image, region, w, h, tensorWidth, normalise) {
+  const data = new Float32Array(3 * h * tensorWidth);
+  const plane = h * tensorWidth;
+  const scaleX = region.w / w;
+  const scaleY = region.h / h;
+  for (let y = 0; y < h; ++y) {
+    const sy = region.y + (y + 0.5) * scaleY - 0.5;
+    for (let x = 0; x < w; ++x) {
+      const sx = region.x + (x + 0.5) * scaleX - 0.5;
+      for (let c = 0; c < 3; ++c) data[c * plane + y * tensorWidth + x] = normalise(sample(image, sx, sy, 2 - c) / 255, c);
+    }
+  }
+  return data;
+}
+
 
 // One box per 4-connected region of the map above 0.3 whose mean probability is at least
 // 0.6, grown on every side by area × ratio / perimeter (DB's unclip of a rectangle), in the
