@@ -73,7 +73,7 @@ public:
     TitleLine(QString title, QWidget* parent) : GlassWidget(parent), title_(std::move(title)) {
         setAccessibleName(title_);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(QFontMetrics(Fonts::label()).height());
+        setFixedHeight(QFontMetrics(Fonts::label(), this).height());
     }
 
 protected:
@@ -82,10 +82,13 @@ protected:
         painter.setPen(resolve(Ink::primary()));
         const qreal room = width();
         qreal x = 0;
-        const qreal baseline = QFontMetricsF(Fonts::label()).ascent();
+        // Measured as this widget draws: the application's fonts may carry the resolution of
+        // no screen at all (made before a Wayland session named its outputs), and a run
+        // measured so would leave a wider gap before the next.
+        const qreal baseline = QFontMetricsF(Fonts::label(), this).ascent();
         for (const auto& run : NoticeView::titleRuns(title_)) {
             const QFont font = run.number ? Fonts::roundedCaption() : Fonts::label();
-            const QFontMetricsF metrics(font);
+            const QFontMetricsF metrics(font, this);
             const qreal advance = metrics.horizontalAdvance(run.text);
             painter.setFont(font);
             if (x + advance > room) {

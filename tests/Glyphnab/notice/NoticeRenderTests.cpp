@@ -9,11 +9,13 @@
 #include "ZantrelUI/pieces/BusyBar.h"
 #include "ZantrelUI/pieces/GlassProgress.h"
 #include "ZantrelUI/design/PillButton.h"
+#include "ZantrelUI/context/Environment.h"
 
 #include <QMouseEvent>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,56 @@ TEST(NoticeRenderTests, TitleNumbersAreOneRunEachWithTheirSeparators) {
     EXPECT_EQ(NoticeView::titleRuns(QStringLiteral("Copied 3.")),
               (QList<Run>{{QStringLiteral("Copied "), false}, {QStringLiteral("3"), true}, {QStringLiteral("."), false}}));
     EXPECT_EQ(NoticeView::titleRuns(QStringLiteral("Copied a QR code")).size(), 1);
+}
+
+// Ink columns of a row of text: the widths of the blank runs between inked columns.
+std::vector<int> wordGaps(const QImage& image) {
+    std::vector<bool> ink(static_cast<std::size_t>(image.width()), false);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qAlpha(image.pixel(x, y)) > 0 && qGray(image.pixel(x, y)) < 128)
+                ink[static_cast<std::size_t>(x)] = true;
+    std::vector<int> gaps;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (!ink[static_cast<std::size_t>(x)])
+            continue;
+        if (last >= 0 && x - last - 1 >= 3)
+            gaps.push_back(x - last - 1);
+        last = x;
+    }
+    return gaps;
+}
+
+// A font the application made before it knew its screens carries another resolution than
+// the window it is drawn in (a Wayland session): the title's number is still placed right
+// after its words, one space away, not measured at the other resolution.
+TEST(NoticeRenderTests, TitleNumberSitsOneSpaceFromItsWords) {
+    const QFont before = QGuiApplication::font();
+    QImage elsewhere(10, 10, QImage::Format_ARGB32);
+    elsewhere.setDotsPerMeterX(3937);  // 100 dots per inch
+    elsewhere.setDotsPerMeterY(3937);
+    QGuiApplication::setFont(QFont(before, &elsewhere));
+    Outcome text;
+    text.kind = Outcome::Kind::text();
+    text.copied = QString(93, QLatin1Char('x'));
+    NoticeView view(NoticeContent::done(text, std::nullopt, GrabSource::screen), NoticeView::Actions{},
+                    QStringLiteral("Glyphnab"), true);
+    ZantrelUI::Environment::setColorScheme(&view, ColorScheme::light);
+    view.adjustSize();
+    QWidget* title = nullptr;
+    for (QWidget* w : view.findChildren<QWidget*>())
+        if (w->accessibleName() == GlyphnabCore::Words::noticeCopied(93))
+            title = w;
+    ASSERT_NE(title, nullptr);
+    QImage image(title->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    title->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QGuiApplication::setFont(before);
+    // "Copied", "93", "characters": two gaps between words, alike.
+    const std::vector<int> gaps = wordGaps(image);
+    ASSERT_EQ(gaps.size(), 2u) << ::testing::PrintToString(gaps);
+    EXPECT_LE(std::abs(gaps[0] - gaps[1]), 1) << ::testing::PrintToString(gaps);
 }
 
 TEST(NoticeRenderTests, ShadowAndGlowFollowTheAppearance) {
