@@ -46,8 +46,8 @@ QColor commonColour(const QImage& picture) {
 
 // Cells that slipped on look-alike characters, read again from the cell alone with only
 // the characters their column or row uses.
-void rereadCells(DocumentTable& table, const QImage& picture, const QStringList& languages, Platform::Recognition::ComputeDevice device,
-                 const std::stop_token& stop) {
+void rereadCells(DocumentTable& table, const QImage& picture, const QStringList& languages,
+                 const PassSwitches& passes, Platform::Recognition::ComputeDevice device, const std::stop_token& stop) {
     const QSizeF size = picture.size();
     for (const CellReread& reread : cellsToReread(table)) {
         DocumentCell& cell = table.rows[reread.row][reread.cell];
@@ -60,6 +60,7 @@ void rereadCells(DocumentTable& table, const QImage& picture, const QStringList&
         request.setComputeDevice(device, Platform::Recognition::ComputeStage::main);
         request.recognitionLanguages = languages;
         request.characterWhitelist = reread.characters;
+        request.passes = passes;
         const QImage crop = picture.copy(area);
         // A thin figure beside a letter can go missing at one size and not at another.
         for (const double scale : {1.0, 1.5, 2.0, 3.0}) {
@@ -139,7 +140,8 @@ std::vector<std::vector<TableWord>> readEach(const std::vector<QImage>& strips, 
 // bands on the recognition pool; the first failure in strip order is thrown once every
 // strip is done.
 std::vector<std::vector<TableWord>> readAtOnce(const std::vector<QImage>& strips, Platform::Recognition::ComputeDevice device,
-                                               const QStringList& languages, const std::stop_token& stop) {
+                                               const QStringList& languages, const PassSwitches& passes,
+                                               const std::stop_token& stop) {
     struct StripWords {
         std::vector<TableWord> words;
         std::exception_ptr error;
@@ -150,10 +152,10 @@ std::vector<std::vector<TableWord>> readAtOnce(const std::vector<QImage>& strips
             running.emplace_back();
             continue;
         }
-        running.push_back(QtConcurrent::run(QThreadPool::globalInstance(), [&strip, device, &languages, &stop] {
+        running.push_back(QtConcurrent::run(QThreadPool::globalInstance(), [&strip, device, &languages, &passes, &stop] {
             StripWords read;
             try {
-                read.words = RecognizeDocumentsRequest::textRequestWords(strip, device, stop, languages);
+                read.words = RecognizeDocumentsRequest::textRequestWords(strip, device, stop, languages, passes);
             } catch (...) {
                 read.error = std::current_exception();
             }
@@ -180,9 +182,10 @@ Platform::Recognition::ComputeStageDevices RecognizeDocumentsRequest::supportedC
 
 void RecognizeDocumentsRequest::setComputeDevice(Platform::Recognition::ComputeDevice device, Platform::Recognition::ComputeStage /*stage*/) { device_ = device; }
 
-RecognizeTextRequest RecognizeDocumentsRequest::wordRequest(const QStringList& languages) {
+RecognizeTextRequest RecognizeDocumentsRequest::wordRequest(const QStringList& languages, const PassSwitches& passes) {
     RecognizeTextRequest request;
     request.recognitionLanguages = languages;
+    request.passes = passes;
     return request;
 }
 
@@ -201,8 +204,9 @@ std::vector<TableWord> RecognizeDocumentsRequest::wordsOf(const RecognizeTextReq
 }
 
 std::vector<TableWord> RecognizeDocumentsRequest::textRequestWords(const QImage& picture, Platform::Recognition::ComputeDevice device,
-                                                                   std::stop_token stop, const QStringList& languages) {
-    RecognizeTextRequest request = wordRequest(languages);
+                                                                   std::stop_token stop, const QStringList& languages,
+                                                                   const PassSwitches& passes) {
+    RecognizeTextRequest request = wordRequest(languages, passes);
     request.setComputeDevice(device, Platform::Recognition::ComputeStage::main);
     return wordsOf(request.perform(picture, stop), picture.size());
 }
@@ -214,7 +218,7 @@ RecognizeDocumentsRequest::Result RecognizeDocumentsRequest::perform(const QImag
     const QSizeF size = picture.size();
     auto readWords = [this](const QImage& image, std::stop_token token) {
         return this->readWords ? this->readWords(image, device_, std::move(token))
-                               : textRequestWords(image, device_, std::move(token), recognitionLanguages);
+                               : textRequestWords(image, device_, std::move(token), recognitionLanguages, passes);
     };
     const Rulings rulings = TableFinder::findRulings(picture);
     Platform::checkCancellation(stop);
@@ -275,7 +279,7 @@ RecognizeDocumentsRequest::Result RecognizeDocumentsRequest::perform(const QImag
         strips.push_back(std::move(strip));
     }
     std::vector<std::vector<TableWord>> rereads = this->readWords ? readEach(strips, readWords, stop)
-                                                                  : readAtOnce(strips, device_, recognitionLanguages, stop);
+                                                                  : readAtOnce(strips, device_, recognitionLanguages, passes, stop);
     Platform::checkCancellation(stop);
     for (std::size_t row = 0; row < bands.size(); ++row) {
         const QRectF& band = bands[row];
@@ -332,7 +336,7 @@ RecognizeDocumentsRequest::Result RecognizeDocumentsRequest::perform(const QImag
         }
     std::vector<DocumentTable> found = TableFinder::findTables(words, rulings, size);
     for (DocumentTable& table : found)
-        rereadCells(table, picture, recognitionLanguages, device_, stop);
+        rereadCells(table, picture, recognitionLanguages, passes, device_, stop);
     Platform::checkCancellation(stop);
     return {DocumentObservation{DocumentContainer{std::move(found)}}};
 }

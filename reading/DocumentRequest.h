@@ -33,6 +33,8 @@ struct RecognizeDocumentsRequest {
     // The words of the whole picture when its text reading is at hand already (the text
     // request `wordRequest` makes reads the same): the picture is not read twice.
     std::optional<std::vector<TableWord>> pictureWords;
+    // The correction passes the word readings run.
+    PassSwitches passes;
 
     Platform::Recognition::ComputeStageDevices supportedComputeStageDevices() const;
     void setComputeDevice(Platform::Recognition::ComputeDevice device, Platform::Recognition::ComputeStage stage);
@@ -45,9 +47,9 @@ struct RecognizeDocumentsRequest {
 
     // The words of the text request in these languages (empty: the installed default).
     static std::vector<TableWord> textRequestWords(const QImage& picture, Platform::Recognition::ComputeDevice device, std::stop_token stop,
-                                                   const QStringList& languages = {});
+                                                   const QStringList& languages = {}, const PassSwitches& passes = {});
     // The text request those words come from.
-    static RecognizeTextRequest wordRequest(const QStringList& languages);
+    static RecognizeTextRequest wordRequest(const QStringList& languages, const PassSwitches& passes = {});
     // The words of a text reading of a picture of this size, boxes in its pixels.
     static std::vector<TableWord> wordsOf(const RecognizeTextRequest::Result& reading, const QSizeF& pictureSize);
 

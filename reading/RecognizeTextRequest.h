@@ -4,6 +4,7 @@
 // visually separate run of text.
 
 #include "reading/Observations.h"
+#include "reading/PassSwitches.h"
 
 #include <QImage>
 #include <QThreadPool>
@@ -33,6 +34,8 @@ struct RecognizeTextRequest {
     // When not empty, the picture is one line of text made of these characters only
     // (a second reading of a table cell).
     QString characterWhitelist;
+    // The correction passes that run; all of them unless switched off.
+    PassSwitches passes;
 
     Platform::Recognition::ComputeStageDevices supportedComputeStageDevices() const;
     void setComputeDevice(Platform::Recognition::ComputeDevice device, Platform::Recognition::ComputeStage stage);

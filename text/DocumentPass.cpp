@@ -17,7 +17,7 @@ namespace {
 bool readsAlike(const ReadOptions& options) {
     ZantrelReading::RecognizeTextRequest text = TextReader::textRequest(options);
     const ZantrelReading::RecognizeTextRequest words =
-        ZantrelReading::RecognizeDocumentsRequest::wordRequest(options.languages);
+        ZantrelReading::RecognizeDocumentsRequest::wordRequest(options.languages, options.passes);
     text.automaticallyDetectsLanguage = words.automaticallyDetectsLanguage;
     return text == words;
 }
@@ -29,10 +29,11 @@ DocumentPassRequests DocumentPassRequests::live(const ReadOptions& options,
     if (!readsAlike(options))
         reading.reset();
     return {
-        [languages = options.languages, reading = std::move(reading)](
+        [languages = options.languages, passes = options.passes, reading = std::move(reading)](
             QImage image, std::stop_token stop) -> QCoro::Task<DocumentObservations> {
             ZantrelReading::RecognizeDocumentsRequest request;
             request.recognitionLanguages = languages;
+            request.passes = passes;
             if (reading)
                 request.pictureWords = ZantrelReading::RecognizeDocumentsRequest::wordsOf(*reading, image.size());
             co_return co_await VisionRunner::shared().run(request, std::move(image), stop);

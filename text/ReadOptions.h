@@ -2,6 +2,8 @@
 
 // The settings of one reading.
 
+#include "reading/PassSwitches.h"
+
 #include <QStringList>
 
 namespace ZantrelText {
@@ -13,6 +15,8 @@ struct ReadOptions {
     bool correction = true;
     // Look for a table when the layout has tab-like rows.
     bool tables = true;
+    // The reader's correction passes that run: all of them unless the bench says.
+    ZantrelReading::PassSwitches passes = {};
 
     friend bool operator==(const ReadOptions&, const ReadOptions&) = default;
 };

@@ -154,6 +154,7 @@ RecognizeTextRequest textRequest(const ReadOptions& options) {
     request.minimumTextHeightFraction = 0.0;
     if (!options.languages.isEmpty())
         request.recognitionLanguages = options.languages;
+    request.passes = options.passes;
     return request;
 }
 

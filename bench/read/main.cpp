@@ -1,4 +1,5 @@
-// read [--mode keep|join] [--codes] [--runs N] [--vs-tesseract] [--languages ID,ID…] FILE…
+// read [--mode keep|join] [--codes] [--runs N] [--vs-tesseract] [--languages ID,ID…] [--without PASS,PASS…] FILE…
+// read --passes
 // read --make-samples DIR
 // read --categories [--runs N] [--app PATH]
 //
@@ -11,6 +12,8 @@
 // row per sample: character errors, text rows in and lines out, list items on lines of
 // their own, exact table cells, and the time against the tesseract command; with --app
 // the app's command line is timed on the plain region too.
+// --without reads with the named correction passes switched off; --passes lists them all
+// in the order they run: name, stage and purpose.
 
 #include "Categories.h"
 #include "Samples.h"
@@ -21,6 +24,7 @@
 #include "text/ImageInput.h"
 #include "text/LineMode.h"
 #include "text/TextReader.h"
+#include "reading/Passes.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -40,6 +44,7 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <span>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -58,11 +63,15 @@ struct Arguments {
     QString app;
     QStringList languages;
     QStringList files;
+    ZantrelReading::PassSwitches passes;
+    bool listPasses = false;
 };
 
 [[noreturn]] void usage() {
-    std::fputs("usage: read [--mode keep|join] [--codes] [--runs N] [--vs-tesseract] [--languages ID,...] FILE...\n"
-               "       read --make-samples DIR\n",
+    std::fputs("usage: read [--mode keep|join] [--codes] [--runs N] [--vs-tesseract] [--languages ID,...]\n"
+               "            [--without PASS,...] FILE...\n"
+               "       read --make-samples DIR\n"
+               "       read --passes\n",
                stderr);
     std::exit(2);
 }
@@ -96,6 +105,16 @@ Arguments parse(const QStringList& args) {
             parsed.categories = true;
         } else if (arg == QLatin1String("--app")) {
             parsed.app = next();
+        } else if (arg == QLatin1String("--without")) {
+            for (const QString& name : next().split(u',', Qt::SkipEmptyParts)) {
+                if (!ZantrelReading::isPassName(name.toStdString())) {
+                    std::fprintf(stderr, "read: no pass is named %s (see read --passes)\n", qPrintable(name));
+                    std::exit(2);
+                }
+                parsed.passes.off.insert(name.toStdString());
+            }
+        } else if (arg == QLatin1String("--passes")) {
+            parsed.listPasses = true;
         } else if (arg == QLatin1String("--make-samples")) {
             parsed.samplesFolder = next();
         } else if (arg.startsWith(QLatin1String("--"))) {
@@ -104,9 +123,25 @@ Arguments parse(const QStringList& args) {
             parsed.files.append(arg);
         }
     }
-    if (!parsed.samplesFolder && !parsed.categories && parsed.files.isEmpty())
+    if (!parsed.samplesFolder && !parsed.categories && !parsed.listPasses && parsed.files.isEmpty())
         usage();
     return parsed;
+}
+
+template <typename Context>
+void printPassTable(const char* runs, std::span<const ZantrelReading::Pass<Context>> passes) {
+    for (const auto& pass : passes)
+        std::printf("%-20.*s %-5s %-6.*s %.*s\n", static_cast<int>(pass.name.size()), pass.name.data(), runs,
+                    static_cast<int>(ZantrelReading::stageName(pass.stage).size()),
+                    ZantrelReading::stageName(pass.stage).data(), static_cast<int>(pass.purpose.size()),
+                    pass.purpose.data());
+}
+
+// Each table in the order its passes run; the second column says where it runs.
+void printPasses() {
+    printPassTable("band", ZantrelReading::bandPasses());
+    printPassTable("cell", ZantrelReading::cellPasses());
+    printPassTable("page", ZantrelReading::pagePasses());
 }
 
 double median(std::vector<double> values) {
@@ -148,6 +183,7 @@ QString readingOf(const QList<ZantrelText::Input>& inputs, const Arguments& args
         }
         ZantrelText::ReadOptions options;
         options.languages = args.languages;
+        options.passes = args.passes;
         const ZantrelText::Reading reading = readPicture(*input.image(), options);
         if (args.codes) {
             for (const ZantrelText::FoundCode& code : reading.codes)
@@ -319,6 +355,7 @@ int readCategories(const Arguments& args) {
         sample.picture.scaled(sample.picture.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(scaled);
         ZantrelText::ReadOptions options;
         options.languages = sample.languages;
+        options.passes = args.passes;
         std::vector<double> ours;
         std::vector<double> theirs;
         std::optional<ZantrelText::Reading> reading;
@@ -386,6 +423,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write the samples to %s\n", qPrintable(*args.samplesFolder));
             return 1;
         }
+        return 0;
+    }
+    if (args.listPasses) {
+        printPasses();
         return 0;
     }
     if (args.categories)

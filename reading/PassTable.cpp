@@ -1,0 +1,238 @@
+#include "reading/Passes.h"
+
+#include "reading/AccentMarks.h"
+#include "reading/ApostropheStyle.h"
+#include "reading/Apostrophes.h"
+#include "reading/BarlessSevens.h"
+#include "reading/BracketPairs.h"
+#include "reading/BracketSpaces.h"
+#include "reading/ClockFigures.h"
+#include "reading/ClosedEights.h"
+#include "reading/ClosingQuotes.h"
+#include "reading/ControlMarks.h"
+#include "reading/CutLines.h"
+#include "reading/DashRuns.h"
+#include "reading/Dashes.h"
+#include "reading/DetachedDots.h"
+#include "reading/DollarFives.h"
+#include "reading/DoubleHyphens.h"
+#include "reading/DoubledCapitals.h"
+#include "reading/EdgeGlyphs.h"
+#include "reading/EllMarks.h"
+#include "reading/EngineRereads.h"
+#include "reading/FigurePoints.h"
+#include "reading/FileModes.h"
+#include "reading/GlyphCuts.h"
+#include "reading/IconWords.h"
+#include "reading/InklessMarks.h"
+#include "reading/InvertedMarks.h"
+#include "reading/LanguageLetters.h"
+#include "reading/LetterCase.h"
+#include "reading/ListMarkers.h"
+#include "reading/LookAlikes.h"
+#include "reading/LostPeriods.h"
+#include "reading/LostSpaces.h"
+#include "reading/MarkedZeros.h"
+#include "reading/MiddleDots.h"
+#include "reading/MonospaceGaps.h"
+#include "reading/MonospaceHyphens.h"
+#include "reading/MonospaceSpacing.h"
+#include "reading/Periods.h"
+#include "reading/PipeElls.h"
+#include "reading/QuotePairs.h"
+#include "reading/RowPieces.h"
+#include "reading/SharpS.h"
+#include "reading/SmallEll.h"
+#include "reading/SmallL.h"
+#include "reading/StackedLines.h"
+#include "reading/SplitWords.h"
+#include "reading/StrayMarks.h"
+#include "reading/SwallowedGlyphs.h"
+#include "reading/TitleBarControls.h"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+
+#include <algorithm>
+
+namespace ZantrelReading {
+namespace {
+
+// With only figure characters to choose from, a point can still go missing ("7.47" read
+// "747"): the ink places it.
+void placeCellPoints(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes, double glyph) {
+    for (LineWords& line : lines)
+        for (WordBox& word : line.words)
+            if (const std::optional<QString> pointed = pointedFromInk(word, shapes, glyph))
+                word.text = *pointed;
+}
+
+// The order matters: passes that need each word's glyphs as read come before those that
+// respell words; the second looks at loose ink come after the words are settled, and the
+// marks that only cover ink (a rule's) are dropped last, once nothing reads that ink again.
+constexpr Pass<BandContext> bandTable[] = {
+    {"small-lines", PassStage::line, "A line of small print is read again at the scale its own glyphs need",
+     [](BandContext& c) { rereadSmallLines(c.api, c.page, c.strip, c.lines, c.shapes, c.monitor); }},
+    {"marked-zeros", PassStage::glyph, "A terminal's dotted or slashed zero read \"6\", \"8\" or \"9\" is a zero",
+     [](BandContext& c) { restoreMarkedZeros(c.lines, c.band, c.threshold, c.shapes); }},
+    {"closed-eights", PassStage::glyph, "Ink that closes two holes one over the other is an \"8\", not a \"3\" or \"5\"",
+     [](BandContext& c) { restoreClosedEights(c.lines, c.band, c.threshold, c.shapes); }},
+    {"dollar-fives", PassStage::glyph, "A \"$\" whose ink keeps within the figures' rows is a \"5\"",
+     [](BandContext& c) { restoreDollarFives(c.lines, c.shapes); }},
+    {"bracket-spaces", PassStage::word, "A word is split before an opening bracket that stands a space apart",
+     [](BandContext& c) { restoreSpacesBeforeBrackets(c.lines, c.shapes, c.glyph); }},
+    {"split-words", PassStage::word, "Neighbouring words whose ink stands as close as letters do are one word",
+     [](BandContext& c) { joinSplitWords(c.lines, c.shapes, c.glyph); }},
+    {"monospace-spacing", PassStage::line, "A fixed-width line is broken into words at its empty cells",
+     [](BandContext& c) { respaceMonospaceLines(c.lines, c.band, c.threshold, c.shapes); }},
+    {"monospace-gaps", PassStage::line, "Words of a fixed-width line less than a cell apart are one word",
+     [](BandContext& c) { joinNarrowMonospaceGaps(c.lines, c.band, c.threshold, c.shapes); }},
+    {"unsure-words", PassStage::word, "A word the recognizer doubts is read again alone",
+     [](BandContext& c) { rereadUnsureWords(c.api, c.band, c.lines, c.shapes, c.monitor); }},
+    {"single-glyphs", PassStage::glyph, "A lone glyph read as several characters is read again as one",
+     [](BandContext& c) { rereadSingleGlyphs(c.api, c.band, c.resolution, c.lines, c.shapes, c.glyph, tesseract::PSM_AUTO, c.monitor); }},
+    {"dashes", PassStage::word, "A lone dash becomes the hyphen, en or em dash its length says",
+     [](BandContext& c) { restoreDashes(c.lines, c.glyph); }},
+    {"monospace-hyphens", PassStage::word, "A fixed-width dash shorter than its cell stays a hyphen",
+     [](BandContext& c) { restoreMonospaceHyphens(c.lines, c.shapes); }},
+    {"double-hyphens", PassStage::glyph, "A \"-\" over two strokes is a hyphen per stroke",
+     [](BandContext& c) { restoreDoubleHyphens(c.lines, c.band, c.shapes, c.glyph); }},
+    {"middle-dots", PassStage::glyph, "A small dot at the middle of the x-height between words is \"·\"",
+     [](BandContext& c) { restoreMiddleDots(c.lines, c.glyph, c.shapes, c.band); }},
+    {"apostrophes", PassStage::glyph, "A curly raised mark between letters is \"’\"",
+     [](BandContext& c) { restoreApostrophes(c.lines, c.band, c.shapes, c.glyph); }},
+    {"accent-blobs", PassStage::glyph, "A circumflex read over an acute's blob is the acute",
+     [](BandContext& c) { settleAccents(c.lines, c.band, c.threshold, c.blacklist); }},
+    {"accent-words", PassStage::word, "An unknown word takes the one respelling with other accents the word list knows",
+     [](BandContext& c) { respellAccents(c.lines, c.band, c.threshold, c.blacklist, c.known); }},
+    {"pipe-ells", PassStage::word, "A \"|\" inside a word is an \"l\" where the word list knows the word it spells",
+     [](BandContext& c) { restorePipeElls(c.lines, c.known); }},
+    {"inverted-marks", PassStage::glyph, "A leading \"i\" whose stroke hangs below the baseline is \"¡\"",
+     [](BandContext& c) { restoreInvertedMarks(c.lines, c.shapes, c.glyph); }},
+    {"capitals", PassStage::word, "A word of letters alike in both cases, as tall as capitals, is read in capitals",
+     [](BandContext& c) { restoreCapitals(c.lines); }},
+    {"stacked-lines", PassStage::line, "A line whose glyphs stand in rows one above the other is dropped to be read row by row",
+     [](BandContext& c) { dropStackedLines(c.lines, c.shapes, c.band.height()); }},
+    {"row-pieces", PassStage::line, "A row read as two pieces is read again with the ink between them",
+     [](BandContext& c) { joinRowPieces(c.api, c.band, c.threshold, c.lines, c.monitor); }},
+    {"lone-glyphs", PassStage::band, "Ink that no word covers is read again, run by run",
+     [](BandContext& c) { addLoneGlyphs(c.api, c.band, c.resolution, c.picture, c.shapes, c.lines, c.glyph, c.monitor); }},
+    {"glyph-cells", PassStage::glyph, "Of two glyphs on one fixed-width cell, the one that fits its ink worse goes",
+     [](BandContext& c) { dropGlyphsWithoutCells(c.lines, c.band, c.threshold, c.shapes); }},
+    {"monospace-respacing", PassStage::line, "Words read again are spaced by their fixed-width line's cells too",
+     [](BandContext& c) { respaceMonospaceLines(c.lines, c.band, c.threshold, c.shapes); }},
+    {"dash-runs", PassStage::word, "A flat run of touching dashes is as many dashes as the cells it spans",
+     [](BandContext& c) { restoreDashRuns(c.lines, c.shapes, c.glyph); }},
+    {"short-capitals", PassStage::word, "A word of capitals no taller than small letters is made small",
+     [](BandContext& c) { lowerShortCapitals(c.lines, c.shapes); }},
+    {"lost-spaces", PassStage::word, "A prompt's sign and the word after it get back their space",
+     [](BandContext& c) { restoreLostSpaces(c.lines, c.shapes, c.glyph); }},
+    {"letter-case", PassStage::glyph, "A glyph read twice in its two cases is read once, in the case its height says",
+     [](BandContext& c) { restoreLetterCase(c.lines, c.shapes); }},
+    {"small-ell", PassStage::glyph, "An \"L\" heading a word of small letters, drawn like an \"l\", is \"l\"",
+     [](BandContext& c) { restoreSmallEll(c.lines, c.band, c.threshold, c.shapes); }},
+    {"periods", PassStage::glyph, "A \"-\" whose ink is a dot on the baseline is \".\"",
+     [](BandContext& c) { restorePeriods(c.lines, c.shapes); }},
+    {"final-periods", PassStage::glyph, "A word's last \",\" whose ink is a dot on the baseline is \".\"",
+     [](BandContext& c) { restoreFinalPeriods(c.lines, c.shapes); }},
+    {"ell-marks", PassStage::glyph, "A \"!\" or \"/\" drawn as a plain stroke beside letters is \"l\"",
+     [](BandContext& c) { restoreEllMarks(c.lines, c.band, c.threshold, c.shapes); }},
+    {"barless-sevens", PassStage::glyph, "A \"7\" whose ink has no bar at its top is \"1\"",
+     [](BandContext& c) { restoreBarlessSevens(c.lines, c.band, c.threshold, c.shapes); }},
+    {"lost-periods", PassStage::glyph, "A dot on the baseline between two letters the reading has none for is \".\"",
+     [](BandContext& c) { restoreLostPeriods(c.lines, c.band, c.threshold, c.shapes); }},
+    {"file-modes", PassStage::word, "A listing's mode (\"-rw-r--r--\") is mended by its own grammar",
+     [](BandContext& c) { restoreFileModes(c.lines); }},
+    {"stray-marks", PassStage::word, "Marks read where no glyph is (a table's rules, wide gaps) go",
+     [](BandContext& c) { dropStrayMarks(c.lines, c.band, c.threshold, c.glyph); }},
+    {"glyph-cuts", PassStage::word, "A flat unsure word of cut glyph tops goes",
+     [](BandContext& c) { dropGlyphCuts(c.lines, c.glyph); }},
+    {"inkless-quotes", PassStage::glyph, "A quote mark with no ink under it goes",
+     [](BandContext& c) { dropInklessQuotes(c.lines, c.band, c.threshold); }},
+    {"control-marks", PassStage::word, "A form's check box or chevron read as a mark goes",
+     [](BandContext& c) { dropControlMarks(c.lines, c.band, c.threshold, c.shapes, c.glyph); }},
+    {"detached-dots", PassStage::word, "An i's dot read into the line above goes",
+     [](BandContext& c) { dropDetachedDots(c.lines, c.shapes); }},
+    {"icon-words", PassStage::word, "A short word whose ink is filled blobs (an icon) goes",
+     [](BandContext& c) { dropIconWords(c.lines, c.band, c.threshold, c.shapes, c.glyph); }},
+    {"title-bar-controls", PassStage::word, "A title bar's minimize, maximize and close buttons go",
+     [](BandContext& c) { dropTitleBarControls(c.lines, c.band, c.threshold, c.shapes, c.glyph); }},
+    {"list-markers", PassStage::line, "A line that starts with a marker shape gets the marker as its first word",
+     [](BandContext& c) { markListLines(c.lines, c.band, c.threshold, c.shapes, c.glyph); }},
+    {"figure-points", PassStage::word, "A figure without the point its ink holds, or with characters its ink lacks, is read again",
+     [](BandContext& c) { restorePoints(c.api, c.band, c.lines, c.shapes, c.glyph, c.monitor); }},
+    {"clock-zeros", PassStage::word, "A time's or date's field of sixty or more had its zero read as \"6\", \"8\" or \"9\"",
+     [](BandContext& c) { restoreClockZeros(c.lines); }},
+};
+
+constexpr Pass<BandContext> cellTable[] = {
+    {"cell-points", PassStage::word, "A figure read in a cell gets back the point its ink shows",
+     [](BandContext& c) { placeCellPoints(c.lines, c.shapes, c.glyph); }},
+};
+
+constexpr Pass<PageContext> pageTable[] = {
+    {"marker-corners", PassStage::glyph, "A blurred disc read \"▪\" whose corners are light is \"•\"",
+     [](PageContext& c) { settleMarkerCorners(c.lines, c.page.image); }},
+    {"list-marker-shapes", PassStage::page, "A list's markers take the shape most of its markers have",
+     [](PageContext& c) { unifyListMarkers(c.lines, c.page.glyphHeight.value_or(10.0)); }},
+    {"cut-lines", PassStage::line, "A line cut by the picture's top or bottom edge goes",
+     [](PageContext& c) { dropCutLines(c.lines, c.page.image, c.threshold); }},
+    {"edge-glyphs", PassStage::glyph, "Fixed-width glyphs whose cells lie past the picture's right edge go",
+     [](PageContext& c) { dropEdgeGlyphs(c.lines, c.page.image.width(), c.shapes); }},
+    {"swallowed-glyphs", PassStage::glyph, "A glyph boxed over two fixed-width cells is read again cell by cell",
+     [](PageContext& c) { if (!c.restricted) rereadSwallowedGlyphs(c.lines, c.page, c.shapes, c.settings, c.blacklist, c.device, c.stop); }},
+    {"look-alikes", PassStage::page, "\"l\" and \"1\" are told apart by the page's own sure glyphs",
+     [](PageContext& c) { settleLookAlikes(c.lines, c.page.image, c.shapes); }},
+    {"option-letter-o", PassStage::word, "An option's zero no taller than small letters is \"o\"",
+     [](PageContext& c) { restoreOptionLetterO(c.lines, c.shapes); }},
+    {"file-mode-ink", PassStage::line, "A listing row's lost mode is read from its ink",
+     [](PageContext& c) { rebuildFileModes(c.lines, c.page.image, c.threshold); }},
+    {"foreign-marks", PassStage::glyph, "A mark the languages never write is folded to their own marked letter",
+     [](PageContext& c) { foldForeignMarks(c.lines, c.languages); }},
+    {"doubled-capitals", PassStage::word, "A marked capital read twice at a word's head is read once",
+     [](PageContext& c) { dropDoubledCapitals(c.lines); }},
+    {"doubled-sharp-s", PassStage::word, "\"ßB\" is \"ß\"",
+     [](PageContext& c) { dropDoubledSharpS(c.lines); }},
+    {"sharp-s", PassStage::word, "In German a \"B\" or \"R\" inside a small-letter word is \"ß\"",
+     [](PageContext& c) { readSharpS(c.lines, c.languages); }},
+    {"small-l", PassStage::word, "\"II\" before small letters is \"Il\" or \"ll\"",
+     [](PageContext& c) { restoreSmallL(c.lines); }},
+    {"double-l", PassStage::word, "In Spanish and Catalan two plain strokes of one height are \"ll\"",
+     [](PageContext& c) { restoreDoubleL(c.lines, c.page.image, c.shapes, c.languages); }},
+    {"closing-quotes", PassStage::glyph, "A double quote after \"„\" is the mark the languages pair with it",
+     [](PageContext& c) { restoreClosingQuotes(c.lines, c.languages); }},
+    {"quote-pairs", PassStage::glyph, "Both marks of a quotation read half typewriter take the kind their ink shows",
+     [](PageContext& c) { settleQuotePairs(c.lines, c.page.image, c.shapes); }},
+    {"apostrophe-style", PassStage::glyph, "\"'\" between letters is \"’\" where the text writes typographic marks",
+     [](PageContext& c) { followApostropheStyle(c.lines); }},
+    {"bracket-pairs", PassStage::glyph, "A pair of brackets of two kinds, one square, is made square where the ink says",
+     [](PageContext& c) { settleBracketPairs(c.lines, c.page.image, c.threshold, c.shapes); }},
+};
+
+template <typename Context>
+bool holds(std::span<const Pass<Context>> passes, std::string_view name) {
+    return std::any_of(passes.begin(), passes.end(), [&](const Pass<Context>& pass) { return pass.name == name; });
+}
+
+}  // namespace
+
+std::string_view stageName(PassStage stage) {
+    switch (stage) {
+    case PassStage::page: return "page";
+    case PassStage::band: return "band";
+    case PassStage::line: return "line";
+    case PassStage::word: return "word";
+    case PassStage::glyph: return "glyph";
+    }
+    return "page";
+}
+
+std::span<const Pass<BandContext>> bandPasses() { return bandTable; }
+std::span<const Pass<BandContext>> cellPasses() { return cellTable; }
+std::span<const Pass<PageContext>> pagePasses() { return pageTable; }
+
+bool isPassName(std::string_view name) {
+    return holds(bandPasses(), name) || holds(cellPasses(), name) || holds(pagePasses(), name);
+}
+
+}  // namespace ZantrelReading
