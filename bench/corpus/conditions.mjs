@@ -1,6 +1,7 @@
 // How a screenshot reaches the reader: as drawn, drawn with subpixel RGB text and full
-// hinting, saved as a JPEG, or scaled down. The last two rewrite the page's PNG with
-// ImageMagick; the text on it, and so its truth, stays the same.
+// hinting, saved as a JPEG, scaled down, or with the edge of the window the drag started
+// on along its left and top. The last three rewrite the page's PNG with ImageMagick; the
+// text on it, and so its truth, stays the same.
 
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -9,7 +10,7 @@ import { join } from 'node:path';
 // Downscaling leaves small text unreadable to anyone: only text drawn 13 px or taller
 // (device pixels) is scaled down.
 export function pickCondition(r, devicePixels) {
-  const condition = r.pick(['plain', 'subpixel', 'jpeg', 'downscaled']);
+  const condition = r.pick(['plain', 'subpixel', 'jpeg', 'downscaled', 'edge']);
   return condition === 'downscaled' && devicePixels < 13 ? 'plain' : condition;
 }
 
@@ -21,6 +22,13 @@ export function degrade(png, condition, r) {
     execFileSync('rm', ['-f', jpeg]);
   } else if (condition === 'downscaled') {
     execFileSync('convert', [png, '-resize', `${r.int(60, 85)}%`, png]);
+  } else if (condition === 'edge') {
+    // A window's frame: a pixel or two of border, then a sliver of what lies beyond it.
+    const border = r.pick(['#3c3c3c', '#9a9a9a', '#2f6fd6', '#d0d0d0']);
+    const beyond = r.pick(['#202124', '#5a6b7d', '#f0f0f0']);
+    for (const [colour, width] of [[border, r.int(1, 2)], [beyond, r.int(1, 3)]]) {
+      execFileSync('convert', [png, '-background', colour, '-gravity', 'northwest', '-splice', `${width}x${width}`, png]);
+    }
   }
 }
 

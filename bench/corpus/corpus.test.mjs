@@ -87,6 +87,24 @@ describe('the wide set’s truth', () => {
     assert.deepEqual(truth.cells, []);
   });
 
+  it('puts a list’s items, each with its marker, after the title and before the buttons', () => {
+    const truth = widgetTruth({ title: 'To do', items: ['Pay rent', 'Call Omar'], buttons: ['Close'] });
+    assert.deepEqual(truth.lines.map((l) => [l.text, l.marker]),
+      [['To do', null], ['• Pay rent', '•'], ['• Call Omar', '•'], ['Close', null]]);
+  });
+
+  it('lines up a disk listing’s figures under its header', () => {
+    for (let seed = 1; seed < 20; ++seed) {
+      const [, header, ...rows] = textScreens.df(rng(seed)).lines.map((l) => l.text);
+      const ends = ['Size', 'Used', 'Avail', 'Use%'].map((h) => header.indexOf(h) + h.length);
+      for (const row of rows) {
+        const figures = [...row.matchAll(/\S+/g)].slice(1, 5);
+        assert.deepEqual(figures.map((m) => m.index + m[0].length), ends, row);
+        assert.match(row, /\d+(\.\d)?[GM] /);
+      }
+    }
+  });
+
   it('keeps a text screen’s indentation and leaves out its blank lines', () => {
     const truth = textTruth({ lines: [{ text: '[core]  ', role: 'keyword' }, { text: '', role: 'plain' },
       { text: '  port: 80', role: 'plain' }] });
@@ -111,7 +129,7 @@ describe('the shots’ conditions', () => {
     const r = rng(7);
     for (let i = 0; i < 400; ++i) assert.notEqual(pickCondition(r, 12), 'downscaled');
     const seen = new Set(Array.from({ length: 400 }, () => pickCondition(r, 20)));
-    assert.deepEqual([...seen].sort(), ['downscaled', 'jpeg', 'plain', 'subpixel']);
+    assert.deepEqual([...seen].sort(), ['downscaled', 'edge', 'jpeg', 'plain', 'subpixel']);
   });
 });
 

@@ -49,6 +49,8 @@ def widget_box(model):
         box.pack_start(title, False, False, 0)
     for line in model.get('text', []):
         box.pack_start(Gtk.Label(label=line, xalign=0), False, False, 0)
+    for item in model.get('items', []):
+        box.pack_start(Gtk.Label(label='•  ' + item, xalign=0), False, False, 0)
     if model.get('header'):
         box.pack_start(list_view(model), False, False, 0)
     for label, keys in model.get('menu', []):

@@ -172,7 +172,20 @@ function receipt(r) {
   return { lines: lines.map((text) => ({ text, role: 'plain' })) };
 }
 
-export const textScreens = { log, json, yaml, ini, diff, hexdump, traceback, sql, cal, receipt };
+function df(r) {
+  const human = (g) => (g >= 10 ? `${Math.round(g)}G` : g >= 1 ? `${g.toFixed(1)}G` : `${Math.round(g * 1024)}M`);
+  const mounts = [['/dev/nvme0n1p2', '/'], ['/dev/nvme0n1p1', '/boot/efi'], ['tmpfs', '/run'], ['/dev/sda1', '/home'],
+    ['/dev/mapper/data', '/srv/data'], ['tmpfs', '/dev/shm']];
+  const lines = [`$ df -h`, 'Filesystem        Size  Used Avail Use% Mounted on'];
+  for (const [device, mount] of r.shuffle(mounts).slice(0, r.int(3, 6))) {
+    const size = r.pick([0.5, 7.8, 15.6, 98, 233, 457, 1.8 * 1024].map((g) => g));
+    const used = size * r.int(1, 97) / 100;
+    lines.push(`${device.padEnd(16)} ${human(size).padStart(5)} ${human(used).padStart(5)} ${human(size - used).padStart(5)} ${String(Math.round((100 * used) / size)).padStart(3)}% ${mount}`);
+  }
+  return { lines: lines.map((text) => ({ text, role: text.startsWith('$') ? 'keyword' : 'plain' })) };
+}
+
+export const textScreens = { log, json, yaml, ini, diff, hexdump, traceback, sql, cal, receipt, df };
 
 // Widget screens -------------------------------------------------------------------------
 
@@ -239,7 +252,12 @@ function math(r) {
   return { text: Array.from({ length: r.int(5, 8) }, () => r.pick(pool)()) };
 }
 
-export const widgetScreens = { dialog, menu, notification, files, prices, shortcuts, calendar, math };
+function bullets(r) {
+  return { title: r.pick(['To do', 'Release notes', 'Agenda', `${W.title(r, 2)} checklist`]),
+    items: Array.from({ length: r.int(3, 6) }, () => W.sentence(r, 3, 7).replace(/\.$/, '')) };
+}
+
+export const widgetScreens = { dialog, menu, notification, files, prices, shortcuts, calendar, math, bullets };
 
 // The truth of a widget screen, in the order the renderers lay it out.
 export function widgetTruth(model) {
@@ -247,6 +265,7 @@ export function widgetTruth(model) {
   const mono = false;
   if (model.title) lines.push(model.title);
   for (const line of model.text ?? []) lines.push(line);
+  const items = (model.items ?? []).map((item) => ({ text: `• ${item}`, mono, marker: '•' }));
   if (model.header) lines.push(model.header.join(' '));
   for (const row of model.rows ?? []) {
     const text = row.filter((c) => c).join(' ');
@@ -255,7 +274,10 @@ export function widgetTruth(model) {
   for (const [label, keys] of model.menu ?? []) lines.push(`${label} ${keys}`);
   if (model.buttons?.length) lines.push(model.buttons.join(' '));
   const cells = model.header ? [[model.header, ...model.rows]] : [];
-  return { lines: lines.map((text) => ({ text, mono, marker: null })), cells };
+  const plain = lines.map((text) => ({ text, mono, marker: null }));
+  // The list comes after the title and text, as every renderer draws it.
+  const at = (model.title ? 1 : 0) + (model.text?.length ?? 0);
+  return { lines: [...plain.slice(0, at), ...items, ...plain.slice(at)], cells };
 }
 
 export function textTruth(model) {

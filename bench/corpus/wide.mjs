@@ -26,6 +26,7 @@ function widgetPage(name, make) {
     const parts = [];
     if (m.title) parts.push(`<div class="title">${esc(m.title)}</div>`);
     for (const line of m.text ?? []) parts.push(`<div class="line">${esc(line)}</div>`);
+    if (m.items) parts.push(`<ul>${m.items.map((item) => `<li>${esc(item)}</li>`).join('')}</ul>`);
     if (m.header) {
       const head = `<tr>${m.header.map((h) => `<th>${esc(h)}</th>`).join('')}</tr>`;
       const rows = m.rows.map((row) => `<tr>${row.map((c) => `<td>${esc(c)}</td>`).join('')}</tr>`).join('');
@@ -36,6 +37,7 @@ function widgetPage(name, make) {
     return {
       width: name === 'menu' ? r.int(260, 340) : r.int(440, 640),
       css: `.title{font-weight:bold;font-size:1.15em;margin:0 0 10px} .line{margin:0 0 6px}
+        ul{list-style:disc;margin:0;padding-left:1.4em} li{margin:0 0 5px}
         table{border-collapse:collapse;margin:4px 0} th{text-align:left;color:${look.muted};font-weight:normal;padding:4px 16px 4px 4px;border-bottom:1px solid ${look.rule}}
         td{padding:5px 16px 5px 4px;white-space:nowrap} table.calendar td,table.calendar th{text-align:center;padding:6px 9px}
         .menu{background:${look.field};border:1px solid ${look.rule};border-radius:6px;padding:4px 0}

@@ -144,6 +144,8 @@ QWidget* widgetWindow(const Spec& spec, QTreeWidget** tree) {
     }
     for (const QString& line : strings(spec.model.value(QStringLiteral("text"))))
         layout->addWidget(new QLabel(line));
+    for (const QString& item : strings(spec.model.value(QStringLiteral("items"))))
+        layout->addWidget(new QLabel(QStringLiteral("•  ") + item));
     if (spec.model.contains(QStringLiteral("header"))) {
         *tree = listView(spec);
         layout->addWidget(*tree);
@@ -209,6 +211,8 @@ int savePdf(const Spec& spec, const QString& out) {
             lines.append({title, Qt::black});
         for (const QString& line : strings(spec.model.value(QStringLiteral("text"))))
             lines.append({line, Qt::black});
+        for (const QString& item : strings(spec.model.value(QStringLiteral("items"))))
+            lines.append({QStringLiteral("•  ") + item, Qt::black});
         if (spec.model.contains(QStringLiteral("header"))) {
             table.append(strings(spec.model.value(QStringLiteral("header"))));
             for (const QJsonValue& row : spec.model.value(QStringLiteral("rows")).toArray())
@@ -241,7 +245,11 @@ int savePdf(const Spec& spec, const QString& out) {
     painter.setFont(spec.font);
     int y = margin;
     // The table comes after the title and text, before the buttons, as in the windows.
-    const qsizetype tableAt = isText(spec) ? lines.size() : std::min<qsizetype>(lines.size(), 1 + strings(spec.model.value(QStringLiteral("text"))).size());
+    const qsizetype tableAt = isText(spec)
+                                  ? lines.size()
+                                  : std::min<qsizetype>(lines.size(), (spec.model.value(QStringLiteral("title")).toString().isEmpty() ? 0 : 1) +
+                                                                          strings(spec.model.value(QStringLiteral("text"))).size() +
+                                                                          strings(spec.model.value(QStringLiteral("items"))).size());
     auto drawLine = [&](const std::pair<QString, QColor>& line) {
         painter.setPen(line.second);
         painter.drawText(margin, y + metrics.ascent(), line.first);
