@@ -210,7 +210,7 @@ private:
     // A fresh stop source for a new command's work; cancelWork stops it.
     std::stop_token beginWork();
 
-    QCoro::Task<void> pickRoad(ZantrelText::LineMode mode, std::stop_token stop);
+    QCoro::Task<void> pickRoad(ZantrelText::LineMode mode, bool noticeShown, std::stop_token stop);
     QCoro::Task<void> sameAreaRoad(QRectF area, std::stop_token stop);
     QCoro::Task<std::optional<GlyphnabCore::Outcome>> recognizeInputs(
         QList<ZantrelText::Input> inputs, ZantrelText::LineMode mode, bool markBusy, GrabSource source,

@@ -49,13 +49,20 @@ void GlyphnabModel::beginGrab(LineMode mode) {
         showGrantPanel_();
         return;
     }
-    hideNotice();
+    const bool noticeShown = hideNotice();
     setPicking(true);
-    pickRoad(mode, beginWork());
+    pickRoad(mode, noticeShown, beginWork());
 }
 
-QCoro::Task<void> GlyphnabModel::pickRoad(LineMode mode, std::stop_token stop) {
+QCoro::Task<void> GlyphnabModel::pickRoad(LineMode mode, bool noticeShown, std::stop_token stop) {
     QPointer<GlyphnabModel> self(this);
+    // Where the selector shows a picture of the screens taken as it opens, the notice going
+    // away must not be in it.
+    if (noticeShown) {
+        co_await clock_.sleep(noticeGone);
+        if (!self)
+            co_return;
+    }
     // The selector is drawn over the desktop: its scheme picks the ink.
     const QColor ink = context_.accent().ink.resolve(ZantrelUI::systemColorScheme());
     std::optional<QRectF> area;

@@ -91,6 +91,7 @@ protected:
             [this] { return allowed; },
             [this](QColor ink, QString hint) -> QCoro::Task<std::optional<QRectF>> {
                 ++picks;
+                pickTimes.append(clock.now());
                 pickInks.append(ink);
                 pickHints.append(hint);
                 if (pickWaits)
@@ -158,6 +159,7 @@ protected:
     QList<QColor> pickInks;
     QList<QRectF> captures;
     QList<Platform::Clock::TimePoint> captureTimes;
+    QList<Platform::Clock::TimePoint> pickTimes;
     QList<ZantrelText::ReadOptions> warmed;
     int picks = 0, cancelledPicks = 0, asks = 0, beeps = 0, reads = 0, grantPanels = 0;
     FakeNotice* notice = nullptr;
@@ -261,6 +263,22 @@ TEST_F(GlyphnabModelTests, WithoutANoticeTheCaptureStartsAtOnce) {
     runUntilIdle(*model);
     ASSERT_EQ(captureTimes.size(), 1);
     EXPECT_EQ(captureTimes[0], start);
+    EXPECT_EQ(pickTimes[0], start);
+}
+
+// The selector may show a picture of the screens taken as it opens (Wayland, X11 without a
+// compositor): the done notice of the last grab must be gone from the screens by then.
+TEST_F(GlyphnabModelTests, NoticeOnScreenDelaysTheNextPickByNinetyMilliseconds) {
+    auto model = makeModel();
+    model->startGrab(false);
+    runUntilIdle(*model);
+    ASSERT_TRUE(notice->visible);
+    const auto hidden = clock.now();
+    model->startGrab(false);
+    runUntilIdle(*model);
+    ASSERT_EQ(pickTimes.size(), 2);
+    EXPECT_EQ(pickTimes[1] - hidden >= 90ms, true);
+    EXPECT_EQ(captureTimes.size(), 2);
 }
 
 TEST_F(GlyphnabModelTests, ClipboardRouteNeverPicksNorAsksForTheGrant) {
