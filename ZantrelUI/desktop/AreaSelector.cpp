@@ -326,8 +326,20 @@ void SelectionView::setFrozen(QImage picture) {
     update();
 }
 
+QSizeF SelectionView::pointsPerPixel() const {
+    return {width() > 0 ? frame_.width() / width() : 1.0, height() > 0 ? frame_.height() / height() : 1.0};
+}
+
 QPointF SelectionView::globalPoint(const QMouseEvent& event) const {
-    return space_.toGlobal(event.globalPosition());
+    // From the panel's own pixels and its screen, not from where the window system says the
+    // window is: a Wayland app is never told, and a desktop that lays its screens out in
+    // device pixels (GNOME at mixed scales) gives a panel fewer pixels than its screen has
+    // points.
+    const QRectF screen = space_.toDesktop(frame_);
+    const QSizeF scale = pointsPerPixel();
+    const QPointF local = event.position();
+    return space_.toGlobal(
+        QPointF(screen.left() + local.x() * scale.width(), screen.top() + local.y() * scale.height()));
 }
 
 void SelectionView::mousePressEvent(QMouseEvent* event) {
@@ -380,15 +392,21 @@ void SelectionView::paintEvent(QPaintEvent*) {
     QPainterPath dim;
     dim.setFillRule(Qt::OddEvenFill);
     dim.addRect(bounds);
-    if (selection_) {
-        const QRectF hole = selection_->intersected(bounds);
+    // The selection comes in the screen's points; the panel draws in its own pixels.
+    const QSizeF scale = pointsPerPixel();
+    std::optional<QRectF> selection;
+    if (selection_)
+        selection = QRectF(selection_->x() / scale.width(), selection_->y() / scale.height(),
+                           selection_->width() / scale.width(), selection_->height() / scale.height());
+    if (selection) {
+        const QRectF hole = selection->intersected(bounds);
         if (!hole.isEmpty())
             dim.addRect(Layout::toWidget(hole, viewHeight));
     }
     painter.fillPath(dim, QColor::fromRgbF(0, 0, 0, 0.32));
 
-    if (selection_ && selection_->width() > 0 && selection_->height() > 0) {
-        const QRectF outline = Layout::toWidget(selection_->adjusted(-0.5, -0.5, 0.5, 0.5), viewHeight);
+    if (selection && selection->width() > 0 && selection->height() > 0) {
+        const QRectF outline = Layout::toWidget(selection->adjusted(-0.5, -0.5, 0.5, 0.5), viewHeight);
         QColor accent = look_.accent;
         accent.setAlphaF(0.55f);
         painter.setBrush(Qt::NoBrush);
@@ -398,12 +416,12 @@ void SelectionView::paintEvent(QPaintEvent*) {
         painter.drawRect(outline);
     }
 
-    if (selection_ && selection_->width() > 0 && selection_->height() > 0) {
+    if (selection && selection->width() > 0 && selection->height() > 0) {
         const QString label = ZantrelKit::ScreenArea::sizeLabel(*selection_);
         const QFont font = labelFont();
         const QFontMetricsF metrics(font);
         const QSizeF textSize(metrics.horizontalAdvance(label), metrics.height());
-        const QRectF pill = Layout::labelPill(*selection_, textSize, bounds);
+        const QRectF pill = Layout::labelPill(*selection, textSize, bounds);
         drawPill(painter, Layout::toWidget(pill, viewHeight));
         painter.setFont(font);
         painter.setPen(Qt::white);

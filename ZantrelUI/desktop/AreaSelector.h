@@ -121,6 +121,9 @@ protected:
 
 private:
     QPointF globalPoint(const QMouseEvent& event) const;
+    // The screen's points per pixel of the panel: 1 unless the desktop counts the screen in
+    // other units than the panel's own.
+    QSizeF pointsPerPixel() const;
 
     QRectF frame_;
     Platform::ScreenSpace space_;

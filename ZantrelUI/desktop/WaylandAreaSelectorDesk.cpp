@@ -1,6 +1,7 @@
 #include "ZantrelUI/desktop/WaylandAreaSelectorDesk.h"
 
 #include "platform/async/Clock.h"
+#include "platform/desktop/SwayFullScreens.h"
 #include "platform/screen/ScreenService.h"
 
 #include <QClipboard>
@@ -8,9 +9,10 @@
 #include <QPainter>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <utility>
 
 namespace ZantrelUI {
 namespace {
@@ -46,31 +48,6 @@ private:
     QImage picture_;
 };
 
-// Makes a panel full screen the first time it is the active window, or when asked.
-class FullScreenOnceActive final : public QObject {
-public:
-    explicit FullScreenOnceActive(QWidget& panel) : QObject(&panel), panel_(panel) { panel.installEventFilter(this); }
-
-    void fill() {
-        panel_.removeEventFilter(this);
-        if (!panel_.isFullScreen())
-            panel_.showFullScreen();
-        deleteLater();
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::WindowActivate)
-            fill();
-        return false;
-    }
-
-private:
-    QWidget& panel_;
-};
-
-constexpr std::chrono::milliseconds activationWait{400};
-
 QCoro::Task<void> uncoverLater(std::weak_ptr<int> round, WaylandAreaSelectorDesk* desk) {
     co_await Platform::Clock::shared().sleep(WaylandAreaSelectorDesk::coverLimit);
     if (!round.expired())
@@ -84,7 +61,7 @@ WaylandAreaSelectorDesk::~WaylandAreaSelectorDesk() {
 }
 
 void WaylandAreaSelectorDesk::coverUntilDelivered() {
-    uncover();
+    closeCovers();
     for (const QRectF& frame : screens()) {
         auto* cover = new FrozenCover(screen_.frozen(frame));
         present(*cover, frame);
@@ -107,15 +84,25 @@ void WaylandAreaSelectorDesk::coverUntilDelivered() {
 void WaylandAreaSelectorDesk::pickCancelled() {
     // An old picture must not stand for the screen in a later grab of the same area.
     screen_.dropFrozen();
+    giveBackFullScreens();
 }
 
 void WaylandAreaSelectorDesk::uncover() {
+    closeCovers();
+    giveBackFullScreens();
+}
+
+void WaylandAreaSelectorDesk::closeCovers() {
     coverRound_.reset();
     for (const auto& cover : covers_) {
         if (cover)
             cover->close();
     }
     covers_.clear();
+}
+
+void WaylandAreaSelectorDesk::giveBackFullScreens() {
+    Platform::restoreSwayFullScreens(std::exchange(heldFullScreens_, {}));
 }
 
 QList<QRectF> WaylandAreaSelectorDesk::screens() const {
@@ -148,13 +135,15 @@ bool WaylandAreaSelectorDesk::grabInput(QWidget& panel) {
 void WaylandAreaSelectorDesk::releaseInput(QWidget&) {}
 
 QCoro::Task<std::expected<void, Platform::CaptureFailure>> WaylandAreaSelectorDesk::prepare(std::stop_token stop) {
+    // The panels take full screen from whichever window had it; it gets it back after.
+    heldFullScreens_ = Platform::swayFullScreens();
     co_return co_await screen_.freeze(stop);
 }
 
 void WaylandAreaSelectorDesk::present(QWidget& panel, const QRectF& frame) {
     panel.setWindowFlag(Qt::FramelessWindowHint);
-    // The panel takes the keyboard (Esc ends the pick) before it takes the output: GNOME
-    // keeps its top bar over a full-screen window that did not have the keyboard yet.
+    // The panel takes the keyboard (Esc ends the pick): GNOME keeps its top bar over a full-screen
+    // window that does not have it.
     panel.setAttribute(Qt::WA_ShowWithoutActivating, false);
     panel.setGeometry(frame.toAlignedRect());
     panel.winId();
@@ -162,12 +151,12 @@ void WaylandAreaSelectorDesk::present(QWidget& panel, const QRectF& frame) {
         if (QScreen* screen = screenAt(frame))
             window->setScreen(screen);
     }
-    auto* fill = new FullScreenOnceActive(panel);
-    panel.show();
+    // Full screen from its first frame, which names the panel's output: a window shown first
+    // and made full screen later is placed where the compositor likes (on the pointer's or
+    // the focused output, or tiled beside the other panel), and is then full screen there.
+    panel.showFullScreen();
     panel.raise();
     panel.activateWindow();
-    // A desktop that hands the keyboard to no new window still gets the output covered.
-    QTimer::singleShot(activationWait, fill, &FullScreenOnceActive::fill);
 }
 
 }  // namespace ZantrelUI

@@ -5,9 +5,11 @@
 // session's screen service) and each panel fills its own output, drawing over its part of
 // that picture. No other app's window can be named or activated. A Wayland desktop hands
 // the clipboard only to an app with a focused window, so after a pick the screens stay
-// covered by their (identical) frozen pictures until the text is delivered.
+// covered by their (identical) frozen pictures until the text is delivered. On sway, windows
+// that were full screen before the pick are made so again once the app's panels are gone.
 
 #include "ZantrelUI/desktop/AreaSelectorDesk.h"
+#include "platform/desktop/SwayFullScreens.h"
 
 #include <QPointer>
 
@@ -45,7 +47,11 @@ public:
     bool isCovering() const { return !covers_.empty(); }
 
 private:
+    void closeCovers();
+    void giveBackFullScreens();
+
     Platform::ScreenService& screen_;
+    std::vector<Platform::SwayFullScreen> heldFullScreens_;
     std::vector<QPointer<QWidget>> covers_;
     std::shared_ptr<int> coverRound_;
 };

@@ -200,23 +200,6 @@ TEST_F(WaylandEndToEnd, TheGrabCommandCoversTheOutputWithThePortalsPictureAndEnd
     EXPECT_TRUE(pictures.isEmpty()) << pictures.join(u' ').toStdString();
 }
 
-TEST_F(WaylandEndToEnd, EachOutputGetsItsOwnPanel) {
-    WaylandSession session;
-    if (session.isRunning()) {
-        ASSERT_TRUE(session.addOutput(1280, 1024, 768));
-    }
-    start(session);
-    if (HasFatalFailure() || IsSkipped())
-        return;
-    QProcess* grab = startGrab(session);
-    ASSERT_NE(grab, nullptr) << app_->readAllStandardError().toStdString();
-    EXPECT_TRUE(waitFor([&] { return session.fullScreenWindowsOf(app_->processId()) == 2; }, 30000))
-        << app_->readAllStandardError().toStdString();
-    grab->kill();
-    grab->waitForFinished(30000);
-    EXPECT_TRUE(waitFor([&] { return session.fullScreenWindowsOf(app_->processId()) == 0; }, 30000));
-}
-
 #ifdef GLYPHNAB_WL_POINTER_PATH
 TEST_F(WaylandEndToEnd, TheGrabCommandAndADragPutTheTextOnTheClipboard) {
     WaylandSession session;

@@ -23,6 +23,40 @@ std::optional<QString> evalResult(const QString& printed) {
 }  // namespace
 
 GnomeSession::GnomeSession(int width, int height) {
+    startShell({QStringLiteral("--headless"), QStringLiteral("--virtual-monitor"), QStringLiteral("%1x%2").arg(width).arg(height)},
+               {});
+}
+
+GnomeSession::GnomeSession(const QList<int>& monitorScales) {
+    // Xvfb picks a free display and writes its number to standard output.
+    xserver_ = std::make_unique<QProcess>();
+    xserver_->start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("%1x600x24").arg(800 * monitorScales.size()), QStringLiteral("-nolisten"),
+                     QStringLiteral("tcp")});
+    QByteArray number;
+    waitFor(
+        [&] {
+            xserver_->waitForReadyRead(100);
+            number += xserver_->readAllStandardOutput();
+            return number.contains('\n') || xserver_->state() == QProcess::NotRunning;
+        },
+        std::chrono::seconds(30));
+    if (!number.contains('\n')) {
+        fail(QStringLiteral("Xvfb gave no display (is it installed?)"));
+        return;
+    }
+    QProcessEnvironment nested;
+    nested.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number.trimmed()));
+    nested.insert(QStringLiteral("MUTTER_DEBUG_NUM_DUMMY_MONITORS"), QString::number(monitorScales.size()));
+    QStringList scales;
+    for (const int scale : monitorScales)
+        scales << QString::number(scale);
+    nested.insert(QStringLiteral("MUTTER_DEBUG_DUMMY_MONITOR_SCALES"), scales.join(u','));
+    startShell({QStringLiteral("--nested")}, nested);
+}
+
+void GnomeSession::startShell(const QStringList& shellArguments, const QProcessEnvironment& shellEnvironment) {
     if (!home_.isValid()) {
         fail(QStringLiteral("no temporary folder"));
         return;
@@ -62,12 +96,14 @@ GnomeSession::GnomeSession(int width, int height) {
         return;
 
     shell_ = std::make_unique<QProcess>();
-    shell_->setProcessEnvironment(environment_);
+    QProcessEnvironment shell = environment_;
+    shell.insert(shellEnvironment);
+    shell_->setProcessEnvironment(shell);
     shell_->setProcessChannelMode(QProcess::MergedChannels);
     shell_->start(QStringLiteral("gnome-shell"),
-                  {QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
-                   QStringLiteral("--wayland-display"), QStringLiteral("wayland-gn"), QStringLiteral("--virtual-monitor"),
-                   QStringLiteral("%1x%2").arg(width).arg(height), QStringLiteral("--unsafe-mode")});
+                  shellArguments + QStringList{QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
+                                               QStringLiteral("--wayland-display"), QStringLiteral("wayland-gn"),
+                                               QStringLiteral("--unsafe-mode")});
     const QString socket = runtime_ + QStringLiteral("/wayland-gn");
     if (!shell_->waitForStarted(5000) ||
         !waitFor([&] { return QFile::exists(socket) || shell_->state() != QProcess::Running; }, std::chrono::seconds(30)) ||
@@ -108,6 +144,8 @@ GnomeSession::~GnomeSession() {
         stopProcess(*shell_);
     if (systemBus_)
         stopProcess(*systemBus_);
+    if (xserver_)
+        stopProcess(*xserver_);
 }
 
 std::optional<QString> GnomeSession::eval(const QString& script) const {

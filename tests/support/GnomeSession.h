@@ -8,6 +8,7 @@
 #include "tests/support/DesktopSession.h"
 
 #include <QImage>
+#include <QList>
 
 #include <optional>
 
@@ -16,6 +17,10 @@ namespace TestSupport {
 class GnomeSession final : public DesktopSession {
 public:
     explicit GnomeSession(int width = 1280, int height = 800);
+    // Monitors of 800 × 600 pixels side by side, at these scales, the first the primary: the
+    // shell runs nested in an X server of its own (its headless backend has one scale), whose
+    // keyboard the seat gets, so the clipboard can be read.
+    explicit GnomeSession(const QList<int>& monitorScales);
     ~GnomeSession() override;
 
     // Runs JavaScript in the shell; its result as JSON text, or nothing when it fails.
@@ -26,6 +31,11 @@ public:
     bool pressDialogButton(const QString& label) const;
 
 private:
+    // The buses, the shell (with `shellArguments`, and `shellEnvironment` added to the
+    // session's) and the portal.
+    void startShell(const QStringList& shellArguments, const QProcessEnvironment& shellEnvironment);
+
+    std::unique_ptr<QProcess> xserver_;
     std::unique_ptr<QProcess> systemBus_;
     std::unique_ptr<QProcess> shell_;
 };

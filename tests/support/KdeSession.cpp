@@ -6,7 +6,7 @@
 
 namespace TestSupport {
 
-KdeSession::KdeSession(int width, int height) {
+KdeSession::KdeSession(int width, int height, int outputs) {
     if (!home_.isValid()) {
         fail(QStringLiteral("no temporary folder"));
         return;
@@ -37,6 +37,7 @@ KdeSession::KdeSession(int width, int height) {
     kwin_->setProcessChannelMode(QProcess::MergedChannels);
     kwin_->start(kwin, {QStringLiteral("--virtual"), QStringLiteral("--no-lockscreen"), QStringLiteral("--width"),
                         QString::number(width), QStringLiteral("--height"), QString::number(height),
+                        QStringLiteral("--output-count"), QString::number(outputs),
                         QStringLiteral("--socket"), QStringLiteral("wayland-kde")});
     const QString socket = runtime_ + QStringLiteral("/wayland-kde");
     if (!kwin_->waitForStarted(30000) ||
@@ -67,6 +68,18 @@ KdeSession::KdeSession(int width, int height) {
 KdeSession::~KdeSession() {
     if (kwin_)
         stopProcess(*kwin_);
+}
+
+bool KdeSession::setScale(int output, double scale) const {
+    const QString setting = QStringLiteral("output.%1.scale.%2").arg(output).arg(scale);
+    if (run(QStringLiteral("kscreen-doctor"), {setting}, std::chrono::seconds(60)).exitCode != 0)
+        return false;
+    return waitFor(
+        [&] {
+            const QString outputs = run(QStringLiteral("kscreen-doctor"), {QStringLiteral("--json")}, std::chrono::seconds(30)).out;
+            return outputs.contains(QStringLiteral("\"scale\": %1").arg(scale));
+        },
+        std::chrono::seconds(30));
 }
 
 bool KdeSession::followWindows() {

@@ -12,12 +12,16 @@ namespace TestSupport {
 
 class KdeSession final : public DesktopSession {
 public:
-    explicit KdeSession(int width = 1280, int height = 800);
+    // `outputs` virtual outputs of that size, side by side.
+    explicit KdeSession(int width = 1280, int height = 800, int outputs = 1);
     ~KdeSession() override;
 
     // The screen through the desktop portal, taken by the test helper; a null picture when
     // it gives none.
     QImage screenshot(const QString& helper) const;
+    // Sets an output's scale (outputs count from 1) as the display settings do; false when
+    // KWin did not take it.
+    bool setScale(int output, double scale) const;
     // Has KWin note each window it maps from now on; windowsAdded() gives them in order, as
     // "PID X Y WIDTH HEIGHT CAPTION": a window that shows for a moment is seen however late.
     bool followWindows();

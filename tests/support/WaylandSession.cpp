@@ -196,13 +196,21 @@ CommandResult WaylandSession::swaymsg(const QStringList& arguments) const {
     return run(QStringLiteral("swaymsg"), arguments, std::chrono::seconds(10));
 }
 
-bool WaylandSession::addOutput(int x, int width, int height) const {
+bool WaylandSession::addOutput(int x, int width, int height, int scale) const {
     if (swaymsg({QStringLiteral("create_output")}).exitCode != 0)
         return false;
     return swaymsg({QStringLiteral("output"), QStringLiteral("HEADLESS-2"), QStringLiteral("resolution"),
                     QStringLiteral("%1x%2").arg(width).arg(height), QStringLiteral("position"),
-                    QStringLiteral("%1 0").arg(x)})
+                    QStringLiteral("%1 0").arg(x), QStringLiteral("scale"), QString::number(scale)})
                .exitCode == 0;
+}
+
+QImage WaylandSession::screenshot(const QString& output) const {
+    const QString file = home_.path() + QStringLiteral("/shot.png");
+    QFile::remove(file);
+    if (run(QStringLiteral("grim"), {QStringLiteral("-o"), output, file}).exitCode != 0)
+        return {};
+    return QImage(file);
 }
 
 std::optional<QString> WaylandSession::clipboardText() const {

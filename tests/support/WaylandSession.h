@@ -7,6 +7,7 @@
 
 #include "tests/support/XvfbSession.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -36,8 +37,11 @@ public:
     CommandResult run(const QString& program, const QStringList& arguments = {},
                       std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
     CommandResult swaymsg(const QStringList& arguments) const;
-    // A second headless output to the right of the first; false when sway refuses.
-    bool addOutput(int x, int width, int height) const;
+    // A second headless output to the right of the first (HEADLESS-2; size in pixels);
+    // false when sway refuses.
+    bool addOutput(int x, int width, int height, int scale = 1) const;
+    // What an output shows, as grim takes it from sway; a null picture when it gives none.
+    QImage screenshot(const QString& output) const;
     // The clipboard's text (wl-paste), or nothing when nobody offers text.
     std::optional<QString> clipboardText() const;
     // How many visible windows of a process sway shows full screen.

@@ -35,6 +35,9 @@ struct DeskState {
     int cancels = 0;
     std::optional<FrontWindow> front;
     std::vector<FrontWindow> activated;
+    // Panel pixels per point of its screen: GNOME lays its screens out in device pixels, and
+    // a panel on a screen at scale 2 gets half as many pixels as its screen has units.
+    double panelScale = 1;
 };
 
 class TestDesk final : public ZantrelUI::AreaSelectorDesk {
@@ -61,6 +64,10 @@ public:
         if (state_.prepareFailure)
             co_return std::unexpected(*state_.prepareFailure);
         co_return {};
+    }
+    void present(QWidget& panel, const QRectF& screen) override {
+        panel.setGeometry(QRect(screen.topLeft().toPoint(), (screen.size() * state_.panelScale).toSize()));
+        panel.show();
     }
     void coverUntilDelivered() override { ++state_.covers; }
     void pickCancelled() override { ++state_.cancels; }
@@ -398,6 +405,32 @@ TEST_F(AreaSelectorTest, WithoutACompositorTheOverlayIsDrawnOverAFrozenScreen) {
     EXPECT_GT(dimmed.red(), 120);
     selector_.cancel();
     ASSERT_TRUE(finished());
+}
+
+TEST_F(AreaSelectorTest, APanelWithFewerPixelsThanItsScreenHasUnitsMapsItsPixelsOntoTheScreen) {
+    desk_.translucent = false;
+    desk_.panelScale = 0.5;
+    start();
+    SelectionView& second = panel(1);  // the screen (800, 0, 400, 300) in a 200 × 150 panel
+    ASSERT_EQ(second.size(), QSize(200, 150));
+    // Where the window system would put the panel says nothing: its own pixels count.
+    const auto at = [&](QEvent::Type type, QPointF pixel) {
+        QMouseEvent event(type, pixel, QPointF(-5000, -5000), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton), Qt::NoModifier);
+        QCoreApplication::sendEvent(&second, &event);
+    };
+    at(QEvent::MouseButtonPress, {50, 50});
+    at(QEvent::MouseMove, {150, 100});
+    // Drawn where the pointer went: inside the hole the picture shows as it is.
+    const QImage shown = second.grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(100, 75)), QColor(200, 100, 50));
+    EXPECT_LT(QColor(shown.pixel(40, 75)).red(), 150);
+    EXPECT_LT(QColor(shown.pixel(100, 110)).red(), 150);
+    at(QEvent::MouseButtonRelease, {150, 100});
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(*result_);
+    // Desktop (900, 100)–(1100, 200): 400 to 500 points above the primary's bottom edge.
+    EXPECT_EQ(**result_, QRectF(900, 400, 200, 100));
 }
 
 TEST_F(AreaSelectorTest, DestroyingTheSelectorEndsAWaitingPick) {

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,18 @@ TEST_F(WaylandDeskTest, ThePickWaitsForThePictureAndDrawsOverIt) {
     // A cancelled pick leaves no old picture to stand for the screen later.
     desk_.pickCancelled();
     EXPECT_EQ(service_.drops, 1);
+}
+
+TEST_F(WaylandDeskTest, APanelIsFullScreenOnItsOwnScreenFromItsFirstFrame) {
+    // Made full screen only once shown, a panel would be placed where the compositor likes
+    // first and then fill that output.
+    QWidget panel;
+    const QRectF screen = desk_.screens().back();
+    desk_.present(panel, screen);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(panel.isFullScreen());
+    ASSERT_NE(panel.windowHandle(), nullptr);
+    EXPECT_EQ(QRectF(panel.windowHandle()->screen()->geometry()), screen);
 }
 
 TEST_F(WaylandDeskTest, CoversStayUntilTheClipboardChangesOrTheLimit) {

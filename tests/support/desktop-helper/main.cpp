@@ -1,8 +1,9 @@
 // A small X client for end-to-end tests:
-//   window COLOR TITLE [TEXT [PIXELS [WxH]]]
+//   window COLOR TITLE [TEXT [PIXELS [WxH [SCREEN]]]]
 //                               a window at the top left (400 × 300 unless WxH), filled with
 //                               COLOR, with TEXT in black at PIXELS pixels high (the default font);
-//                               prints "painted" once its first picture is on the screen
+//                               full screen on Qt's screen number SCREEN when given; prints
+//                               "painted" once its first picture is on the screen
 //   clip TEXT                   owns the clipboard with TEXT until it is ended
 //   pixel X Y                   prints the screen pixel's colour as #rrggbb
 //   shot FILE [X Y W H]         saves the screen, or that part of it, as a PNG file
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -117,7 +119,18 @@ int main(int argc, char** argv) {
         const int width = size.size() == 2 ? size[0].toInt() : 0;
         const int height = size.size() == 2 ? size[1].toInt() : 0;
         window.setGeometry(0, 0, width > 0 ? width : 400, height > 0 ? height : 300);
-        window.show();
+        if (args.size() < 7) {
+            window.show();
+            return QApplication::exec();
+        }
+        // Full screen from the first frame, which names the output.
+        QScreen* screen = QGuiApplication::screens().value(args[6].toInt());
+        if (screen == nullptr)
+            return 2;
+        window.setGeometry(screen->geometry());
+        window.winId();
+        window.windowHandle()->setScreen(screen);
+        window.showFullScreen();
         return QApplication::exec();
     }
     if (args.size() == 2 && args[0] == u"clip") {
@@ -180,7 +193,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         return QApplication::exec();
     }
-    std::fprintf(stderr, "usage: window COLOR TITLE [TEXT [PIXELS [WxH]]] | clip TEXT | pixel X Y | shot FILE [X Y W H] | portalshot FILE | screens | portal SCHEME\n");
+    std::fprintf(stderr, "usage: window COLOR TITLE [TEXT [PIXELS [WxH [SCREEN]]]] | clip TEXT | pixel X Y | shot FILE [X Y W H] | portalshot FILE | screens | portal SCHEME\n");
     return 64;
 }
 

@@ -1,0 +1,294 @@
+// The grab on Wayland desktops with two outputs, one at scale 1 and one at 2 (1.5 on
+// Plasma), each full of a text of its own on a colour of its own: the overlay of each output
+// shows that output's picture, dimmed, and a drag on either output copies that output's text.
+
+#include "tests/support/GnomeSession.h"
+#include "tests/support/KdeSession.h"
+#include "tests/support/WaylandSession.h"
+
+#include <QColor>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TestSupport::CommandResult;
+
+const QString app = QStringLiteral(GLYPHNAB_APP_PATH);
+const QString helper = QStringLiteral(GLYPHNAB_TEST_HELPER_PATH);
+
+struct OutputText {
+    QString title;
+    QColor colour;
+    QString text;
+};
+
+const OutputText shown[] = {
+    {QStringLiteral("First output"), QColor(255, 255, 255), QStringLiteral("Glyphnab reads output one")},
+    {QStringLiteral("Second output"), QColor(255, 232, 150), QStringLiteral("Glyphnab reads output two")},
+};
+
+// What one desktop lets the test do.
+struct Desk {
+    std::function<QProcess&(const QString&, const QStringList&)> start;
+    std::function<CommandResult(const QString&, const QStringList&)> run;
+    // What each output shows, the first output first; empty when no picture came.
+    std::function<std::vector<QImage>()> outputs;
+    // A drag over `area` of an output, in the units the desktop places that output's
+    // pixels in, from its top left.
+    std::function<bool(int output, QRect area)> drag;
+    // The area with the output's text, in those units.
+    std::function<QRect(int output)> textArea;
+};
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    return TestSupport::DesktopSession::waitFor(condition, limit);
+}
+
+// Whether the picture shows `colour` (dimmed by the overlay when `dimmed`) away from the
+// text, the hint and the pointer: near the bottom corners and the bottom's middle.
+bool shows(const QImage& output, QColor colour, bool dimmed) {
+    if (output.isNull())
+        return false;
+    const double keep = dimmed ? 0.68 : 1.0;
+    for (const QPointF at : {QPointF(0.06, 0.94), QPointF(0.5, 0.94), QPointF(0.94, 0.94), QPointF(0.94, 0.75)}) {
+        const QColor seen = output.pixelColor(int(at.x() * output.width()), int(at.y() * output.height()));
+        const auto near = [&](int channel, double wanted) { return std::abs(channel - wanted * keep) <= 8; };
+        if (!near(seen.red(), colour.red()) || !near(seen.green(), colour.green()) || !near(seen.blue(), colour.blue()))
+            return false;
+    }
+    return true;
+}
+
+// What the outputs show, for a failure's message.
+std::string described(const std::vector<QImage>& outputs) {
+    std::string text;
+    for (const QImage& output : outputs) {
+        const QColor corner = output.isNull() ? QColor() : output.pixelColor(output.width() / 2, output.height() * 94 / 100);
+        text += QStringLiteral("[%1×%2 %3] ").arg(output.width()).arg(output.height()).arg(corner.name()).toStdString();
+    }
+    return text;
+}
+
+bool allShow(const Desk& desk, bool dimmed, std::vector<QImage>& seen) {
+    seen = desk.outputs();
+    if (seen.size() != 2)
+        return false;
+    return shows(seen[0], shown[0].colour, dimmed) && shows(seen[1], shown[1].colour, dimmed);
+}
+
+// Starts `glyphnab grab` until the app takes it (it owns its name a moment before its model
+// is ready, and says so), then waits until each output's overlay shows that output's
+// picture, dimmed.
+QProcess* grabUntilCovered(const Desk& desk, std::string& outputs) {
+    QProcess* grab = nullptr;
+    std::vector<QImage> seen;
+    bool covered = false;
+    waitFor(
+        [&] {
+            grab = &desk.start(app, {QStringLiteral("grab")});
+            covered = waitFor([&] { return allShow(desk, true, seen) || grab->state() != QProcess::Running; }, 60s) &&
+                      grab->state() == QProcess::Running;
+            return grab->state() == QProcess::Running;
+        },
+        180s);
+    outputs = described(seen) + grab->readAllStandardError().toStdString();
+    return covered ? grab : nullptr;
+}
+
+// The app, the two texts (their windows in `windows`), and a grab with a drag on each
+// output in turn.
+void grabOnEachOutput(const Desk& desk, const QTemporaryDir& state, std::vector<QProcess*>& windows) {
+    for (int i = 0; i < 2; ++i) {
+        QProcess& window = desk.start(helper, {QStringLiteral("window"), shown[i].colour.name(), shown[i].title, shown[i].text,
+                                               QStringLiteral("24"), QStringLiteral("400x300"), QString::number(i)});
+        ASSERT_TRUE(TestSupport::waitForLine(window, QStringLiteral("painted"), 60s)) << window.readAllStandardError().toStdString();
+        windows.push_back(&window);
+    }
+    std::vector<QImage> seen;
+    ASSERT_TRUE(waitFor([&] { return allShow(desk, false, seen); }, 60s)) << described(seen);
+
+    QSettings defaults(state.filePath(QStringLiteral("defaults")), QSettings::IniFormat);
+    defaults.setValue(QStringLiteral("preferences"), QByteArray(R"({"onboarded":true})"));
+    defaults.sync();
+    QProcess& glyphnab = desk.start(app, {QStringLiteral("--state-dir"), state.path()});
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return desk.run(QStringLiteral("busctl"),
+                            {QStringLiteral("--user"), QStringLiteral("status"), QStringLiteral("org.glyphnab.Glyphnab")})
+                       .exitCode == 0;
+        },
+        60s))
+        << glyphnab.readAllStandardError().toStdString();
+
+    for (int output = 0; output < 2; ++output) {
+        SCOPED_TRACE(output == 0 ? "a drag on the first output" : "a drag on the second output");
+        std::string outputs;
+        QProcess* grab = grabUntilCovered(desk, outputs);
+        ASSERT_NE(grab, nullptr) << outputs << glyphnab.readAllStandardError().toStdString();
+        ASSERT_TRUE(desk.drag(output, desk.textArea(output)));
+        ASSERT_TRUE(grab->waitForFinished(120000)) << glyphnab.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(grab->readAllStandardOutput()).simplified(), shown[output].text)
+            << grab->readAllStandardError().toStdString();
+        CommandResult copied;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                copied = desk.run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
+                return copied.out.simplified() == shown[output].text;
+            },
+            30s))
+            << copied.out.toStdString() << copied.err.toStdString();
+        // The overlay and its covers are gone: each output shows its own window again.
+        EXPECT_TRUE(waitFor([&] { return allShow(desk, false, seen); }, 60s)) << described(seen);
+    }
+}
+
+#ifdef GLYPHNAB_WL_POINTER_PATH
+TEST(TwoOutputsEndToEnd, SwayEachOutputShowsItsOwnPictureAndADragOnEitherCopiesItsText) {
+    QTemporaryDir state;  // outlives the session: the app writes its state as it ends
+    TestSupport::WaylandSession session(true, 1280, 800);
+    if (!session.isRunning())
+        GTEST_SKIP() << session.error().toStdString();
+    // 1920 × 1200 pixels at scale 2: 960 × 600 points beside the first output.
+    ASSERT_TRUE(session.addOutput(1280, 1920, 1200, 2));
+    const QString pointer = QStringLiteral(GLYPHNAB_WL_POINTER_PATH);
+    const QList<QRect> outputs{QRect(0, 0, 1280, 800), QRect(1280, 0, 960, 600)};
+    Desk desk;
+    desk.start = [&](const QString& program, const QStringList& arguments) -> QProcess& {
+        return session.start(program, arguments);
+    };
+    desk.run = [&](const QString& program, const QStringList& arguments) { return session.run(program, arguments); };
+    desk.outputs = [&] {
+        return std::vector<QImage>{session.screenshot(QStringLiteral("HEADLESS-1")),
+                                   session.screenshot(QStringLiteral("HEADLESS-2"))};
+    };
+    desk.textArea = [](int) { return QRect(4, 4, 356, 96); };
+    desk.drag = [&](int output, QRect area) {
+        // The virtual pointer's absolute motion spans the whole layout.
+        const QRect at = area.translated(outputs[output].topLeft());
+        const CommandResult dragged =
+            session.run(pointer, {QStringLiteral("2240"), QStringLiteral("800"), QString::number(at.left()),
+                                  QString::number(at.top()), QString::number(at.right()), QString::number(at.bottom())});
+        return dragged.exitCode == 0;
+    };
+    std::vector<QProcess*> windows;
+    grabOnEachOutput(desk, state, windows);
+
+    // The text windows, full screen under the overlay, are full screen again after it: sway
+    // takes full screen from them for the overlay's sake.
+    ASSERT_EQ(windows.size(), 2u);
+    for (QProcess* window : windows)
+        EXPECT_TRUE(waitFor([&] { return session.fullScreenWindowsOf(window->processId()) == 1; }, 30s))
+            << session.swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}).out.toStdString();
+
+    // A grab right after Settings was closed covers both outputs too.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("a grab right after Settings closed");
+        const QString settings = QStringLiteral("[title=\"Glyphnab Settings\"]");
+        session.run(app, {});
+        ASSERT_TRUE(waitFor([&] { return session.swaymsg({settings, QStringLiteral("focus")}).exitCode == 0; }, 60s));
+        ASSERT_EQ(session.swaymsg({settings, QStringLiteral("kill")}).exitCode, 0);
+        std::string outputs;
+        QProcess* grab = grabUntilCovered(desk, outputs);
+        ASSERT_NE(grab, nullptr) << outputs;
+        grab->kill();
+        grab->waitForFinished(30000);
+        std::vector<QImage> seen;
+        EXPECT_TRUE(waitFor([&] { return allShow(desk, false, seen); }, 60s)) << described(seen);
+    }
+}
+
+TEST(TwoOutputsEndToEnd, PlasmaEachOutputShowsItsOwnPictureAndADragOnEitherCopiesItsText) {
+    QTemporaryDir state;
+    TestSupport::KdeSession session(1280, 800, 2);
+    if (!session.isRunning())
+        GTEST_SKIP() << session.error().toStdString();
+    // 1280 × 800 pixels at 1.5: 853 × 533 points beside the first output.
+    ASSERT_TRUE(session.setScale(2, 1.5));
+    const QString pointer = QStringLiteral(GLYPHNAB_WL_POINTER_PATH);
+    const QList<QRectF> outputs{QRectF(0, 0, 1280, 800), QRectF(1280, 0, 1280 / 1.5, 800 / 1.5)};
+    Desk desk;
+    desk.start = [&](const QString& program, const QStringList& arguments) -> QProcess& {
+        return session.start(program, arguments);
+    };
+    desk.run = [&](const QString& program, const QStringList& arguments) { return session.run(program, arguments); };
+    desk.outputs = [&] {
+        // The desktop's picture spans both outputs at the larger scale.
+        const QImage whole = session.screenshot(helper);
+        if (whole.isNull())
+            return std::vector<QImage>{};
+        const double scale = whole.width() / (outputs[0].width() + outputs[1].width());
+        std::vector<QImage> parts;
+        for (const QRectF& output : outputs)
+            parts.push_back(whole.copy(QRectF(output.topLeft() * scale, output.size() * scale).toRect()));
+        return parts;
+    };
+    desk.textArea = [](int) { return QRect(4, 4, 356, 96); };
+    desk.drag = [&](int output, QRect area) {
+        // KWin's fake input moves in points over the whole desktop.
+        const QRect at = area.translated(outputs[output].topLeft().toPoint());
+        return session
+                   .run(pointer, {QStringLiteral("0"), QStringLiteral("0"), QString::number(at.left()), QString::number(at.top()),
+                                  QString::number(at.right()), QString::number(at.bottom())})
+                   .exitCode == 0;
+    };
+    std::vector<QProcess*> windows;
+    grabOnEachOutput(desk, state, windows);
+}
+
+#endif
+
+TEST(TwoOutputsEndToEnd, GnomeEachOutputShowsItsOwnPictureAndADragOnEitherCopiesItsText) {
+    QTemporaryDir state;
+    TestSupport::GnomeSession session(QList<int>{1, 2});
+    if (!session.isRunning())
+        GTEST_SKIP() << session.error().toStdString();
+    // The shell lays its monitors out in pixels: 800 × 600 each, the second at scale 2.
+    const QList<QRect> outputs{QRect(0, 0, 800, 600), QRect(800, 0, 800, 600)};
+    const auto eval = [&](const QString& script) { return session.eval(script).value_or(QString()); };
+    // The first screenshot of an app asks the user: allowed beforehand, as a user who
+    // allowed it once.
+    session.call({QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+                  QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
+                  QStringLiteral("org.freedesktop.impl.portal.PermissionStore"), QStringLiteral("SetPermission"),
+                  QStringLiteral("sbssas"), QStringLiteral("screenshot"), QStringLiteral("true"), QStringLiteral("screenshot"),
+                  QString(), QStringLiteral("1"), QStringLiteral("yes")});
+    Desk desk;
+    desk.start = [&](const QString& program, const QStringList& arguments) -> QProcess& {
+        return session.start(program, arguments);
+    };
+    desk.run = [&](const QString& program, const QStringList& arguments) { return session.run(program, arguments); };
+    desk.outputs = [&] {
+        const QImage whole = session.screenshot();
+        if (whole.isNull())
+            return std::vector<QImage>{};
+        return std::vector<QImage>{whole.copy(outputs[0]), whole.copy(outputs[1])};
+    };
+    // The scale-2 output's text is twice as many pixels.
+    desk.textArea = [](int output) { return output == 0 ? QRect(4, 4, 356, 96) : QRect(8, 8, 712, 192); };
+    desk.drag = [&](int output, QRect area) {
+        const QRect at = area.translated(outputs[output].topLeft());
+        const QString pointer = QStringLiteral(
+            "const input = imports.gi.Clutter, now = () => imports.gi.GLib.get_monotonic_time();"
+            "globalThis.glyphnabPointer = globalThis.glyphnabPointer || input.get_default_backend().get_default_seat()"
+            ".create_virtual_device(input.InputDeviceType.POINTER_DEVICE); const p = globalThis.glyphnabPointer; %1; true");
+        const auto moveTo = [&](QPoint to) {
+            return eval(pointer.arg(QStringLiteral("p.notify_absolute_motion(now(), %1, %2)").arg(to.x()).arg(to.y()))) == u"true";
+        };
+        bool done = moveTo(at.topLeft()) &&
+                    eval(pointer.arg(QStringLiteral("p.notify_button(now(), 1, input.ButtonState.PRESSED)"))) == u"true";
+        for (int step = 1; step <= 4 && done; ++step)
+            done = moveTo(at.topLeft() + (at.bottomRight() - at.topLeft()) * step / 4);
+        return done && eval(pointer.arg(QStringLiteral("p.notify_button(now(), 1, input.ButtonState.RELEASED)"))) == u"true";
+    };
+    std::vector<QProcess*> windows;
+    grabOnEachOutput(desk, state, windows);
+}
+
+}  // namespace
