@@ -45,6 +45,8 @@ struct Desk {
     std::function<bool(int output, QRect area)> drag;
     // The area with the output's text, in those units.
     std::function<QRect(int output)> textArea;
+    // The clipboard's text as the desktop holds it; wl-paste unless the desktop says otherwise.
+    std::function<QString()> clipboard;
 };
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
@@ -136,14 +138,19 @@ void grabOnEachOutput(const Desk& desk, const QTemporaryDir& state, std::vector<
         ASSERT_TRUE(grab->waitForFinished(120000)) << glyphnab.readAllStandardError().toStdString();
         EXPECT_EQ(QString::fromUtf8(grab->readAllStandardOutput()).simplified(), shown[output].text)
             << grab->readAllStandardError().toStdString();
-        CommandResult copied;
+        QString copied;
         EXPECT_TRUE(waitFor(
             [&] {
-                copied = desk.run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
-                return copied.out.simplified() == shown[output].text;
+                if (desk.clipboard) {
+                    copied = desk.clipboard();
+                } else {
+                    const CommandResult pasted = desk.run(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
+                    copied = pasted.out + pasted.err;
+                }
+                return copied.simplified() == shown[output].text;
             },
             30s))
-            << copied.out.toStdString() << copied.err.toStdString();
+            << copied.toStdString();
         // The overlay and its covers are gone: each output shows its own window again.
         EXPECT_TRUE(waitFor([&] { return allShow(desk, false, seen); }, 60s)) << described(seen);
     }
@@ -272,6 +279,15 @@ TEST(TwoOutputsEndToEnd, GnomeEachOutputShowsItsOwnPictureAndADragOnEitherCopies
     };
     // The scale-2 output's text is twice as many pixels.
     desk.textArea = [](int output) { return output == 0 ? QRect(4, 4, 356, 96) : QRect(8, 8, 712, 192); };
+    // The shell's own view of the selection: wl-paste would need the keyboard focus for a
+    // surface of its own, which a full-screen window keeps from it.
+    desk.clipboard = [&] {
+        eval(QStringLiteral("imports.gi.St.Clipboard.get_default().get_text(imports.gi.St.ClipboardType.CLIPBOARD,"
+                            " (c, text) => { globalThis.glyphnabCopied = text || ''; }); true"));
+        QThread::msleep(200);
+        const QString copied = eval(QStringLiteral("globalThis.glyphnabCopied || ''"));
+        return copied.mid(1).chopped(1);  // a JSON string
+    };
     desk.drag = [&](int output, QRect area) {
         const QRect at = area.translated(outputs[output].topLeft());
         const QString pointer = QStringLiteral(
