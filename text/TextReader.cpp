@@ -1,5 +1,6 @@
 #include "text/TextReader.h"
 
+#include "text/CodeAreas.h"
 #include "text/DocumentPass.h"
 #include "text/VisionRunner.h"
 
@@ -88,9 +89,13 @@ QCoro::Task<Reading> read(QImage image, ReadOptions options, ReadPasses passes, 
         }
         std::rethrow_exception(textError);
     }
-    const QList<TextPiece> pieces = textPieces(textObservations, width, height);
-
     const BarcodeObservations barcodeObservations = co_await barcodePass;
+    // Codes are rare: only a picture whose code was read as letters is read again,
+    // without it. What is left inside a code after that goes too.
+    if (readsInsideCodes(textObservations, barcodeObservations))
+        textObservations = co_await passes.text(withCodesBlanked(image, barcodeObservations), options, stop);
+    const QList<TextPiece> pieces = textPieces(withoutCodeAreas(std::move(textObservations), barcodeObservations),
+                                               width, height);
     QList<FoundCode> codes = foundCodes(barcodeObservations, width, height);
 
     TextLayout layout(pieces);
