@@ -4,6 +4,7 @@
 #include "reading/GroundLevel.h"
 #include "reading/SolidShapes.h"
 #include "reading/Underlines.h"
+#include "reading/VerticalRules.h"
 
 #include <QPainter>
 
@@ -580,6 +581,7 @@ PreparedPage preparePage(const QImage& picture, bool upscale) {
     whitenGrayPanels(gray, page.glyphHeight);
     page.pictures = solidShapes(gray, page.glyphHeight);
     eraseUnderlines(gray, page.glyphHeight);
+    eraseVerticalRules(gray, page.glyphHeight);
     double scale = scaleForGlyphHeight(page.glyphHeight);
     if (!upscale)
         scale = std::min(scale, 1.0);
