@@ -14,9 +14,13 @@ constexpr int cutStrokes = 3;
 // Read as sure as this, a line is its text, cut or not.
 constexpr double sureReading = 0.9;
 // Whole lines it takes to tell a cut one.
-constexpr std::size_t wholeLinesNeeded = 2;
+constexpr std::size_t wholeLinesNeeded = 1;
 // What is left of a cut line is lower than the whole lines beside it.
 constexpr double cutHeight = 0.85;
+// Lower still, the cut ran through the letters' bodies, not their descenders or
+// ascenders: whatever the recognizer makes of what is left, however sure, is not what
+// was drawn ("Gettinne are caved" for "Settings are saved").
+constexpr double bodiesCut = 0.65;
 
 // The runs of ink on row `y` between the line's ends.
 int strokesAcross(const QImage& gray, int y, const QRectF& box, int threshold) {
@@ -51,8 +55,9 @@ void dropCutLines(std::vector<LineWords>& lines, const QImage& gray, int thresho
     const auto atEdge = [&](const LineWords& line) {
         return line.box.top() <= edgeReach || line.box.bottom() >= bottom - edgeReach;
     };
-    // Only whole lines elsewhere tell how tall a line is. A grab of a line or two drawn
-    // tight around them (a cell, a row read again) is all the text there is.
+    // Only whole lines elsewhere tell how tall a line is; one is enough (a sentence above
+    // the half line a grab cut). Lines drawn tight against both edges (a cell, a row read
+    // again) are all the text there is.
     std::vector<double> heights;
     for (const LineWords& line : lines)
         if (!atEdge(line) && !line.words.empty())
@@ -62,13 +67,37 @@ void dropCutLines(std::vector<LineWords>& lines, const QImage& gray, int thresho
     const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
     std::nth_element(heights.begin(), middle, heights.end());
     const double wholeHeight = *middle;
+    const auto crossesEdge = [&](const QRectF& box, int strokes) {
+        return (box.top() <= edgeReach && strokesAcross(gray, 0, box, threshold) >= strokes) ||
+               (box.bottom() >= bottom - edgeReach && strokesAcross(gray, bottom, box, threshold) >= strokes);
+    };
+    // The recognizer may hang a cut line's scraps on the whole line above or below it
+    // ("the lazy dog Ce ee"): such words go, the line's own stay.
+    for (LineWords& line : lines) {
+        if (!atEdge(line) || line.words.size() < 2)
+            continue;
+        const auto cutWord = [&](const WordBox& word) {
+            return word.box.height() < bodiesCut * wholeHeight && crossesEdge(word.box, 1);
+        };
+        // A line whose every word reaches the edge is cut itself, and judged whole below.
+        const bool clearOfEdge = std::any_of(line.words.begin(), line.words.end(), [&](const WordBox& word) {
+            return word.box.top() > edgeReach && word.box.bottom() < bottom - edgeReach;
+        });
+        if (!clearOfEdge)
+            continue;
+        if (std::erase_if(line.words, cutWord) > 0) {
+            QRectF box = line.words.front().box;
+            for (const WordBox& word : line.words)
+                box = box.united(word.box);
+            line.box = box;
+        }
+    }
     std::erase_if(lines, [&](const LineWords& line) {
-        if (!atEdge(line) || meanConfidence(line.words) >= sureReading || wordHeight(line) >= cutHeight * wholeHeight)
+        if (!atEdge(line))
             return false;
-        const bool atTop = line.box.top() <= edgeReach && strokesAcross(gray, 0, line.box, threshold) >= cutStrokes;
-        const bool atBottom = line.box.bottom() >= bottom - edgeReach &&
-                              strokesAcross(gray, bottom, line.box, threshold) >= cutStrokes;
-        return atTop || atBottom;
+        const double height = wordHeight(line);
+        const bool unsure = meanConfidence(line.words) < sureReading && height < cutHeight * wholeHeight;
+        return (unsure || height < bodiesCut * wholeHeight) && crossesEdge(line.box, cutStrokes);
     });
 }
 

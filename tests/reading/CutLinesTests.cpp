@@ -35,13 +35,15 @@ TEST(CutLines, ALowUnsureLineAcrossTheEdgeGoesAndEveryOtherStays) {
     };
     // Whole lines 14 high above it; the cut one 8 high, read unsure.
     EXPECT_EQ(kept({line(10, 14, 0.95f), line(30, 14, 0.95f), line(52, 8, 0.4f)}), 2u);
-    // Read sure, or as tall as a whole line (cut only through its descenders): read whole.
-    EXPECT_EQ(kept({line(10, 14, 0.95f), line(30, 14, 0.95f), line(52, 8, 0.93f)}), 3u);
+    // Read sure and cut below its letters' bodies, or as tall as a whole line (cut only
+    // through its descenders): read whole. Cut through the bodies, however sure: junk.
+    EXPECT_EQ(kept({line(10, 14, 0.95f), line(30, 14, 0.95f), line(49, 11, 0.93f)}), 3u);
+    EXPECT_EQ(kept({line(10, 14, 0.95f), line(30, 14, 0.95f), line(52, 8, 0.93f)}), 2u);
     EXPECT_EQ(kept({line(10, 14, 0.95f), line(30, 14, 0.95f), line(46, 14, 0.4f)}), 3u);
-    // A tight grab of a line or two (a table row read again): too few whole lines to
-    // tell a cut one by.
+    // One whole line is enough to tell the cut one by; a tight grab of one line (a
+    // table row read again) has none and is all the text there is.
+    EXPECT_EQ(kept({line(30, 14, 0.95f), line(52, 8, 0.4f)}), 1u);
     EXPECT_EQ(kept({line(52, 8, 0.4f)}), 1u);
-    EXPECT_EQ(kept({line(30, 14, 0.95f), line(52, 8, 0.4f)}), 2u);
     // A descender or two on the edge row is no cut.
     const QImage descender = cutAtTheBottom(2);
     std::vector<LineWords> lines{line(10, 14, 0.95f), line(30, 14, 0.95f), line(52, 8, 0.4f)};
@@ -60,4 +62,20 @@ TEST(CutLinesOfTallWords, ACutLineWithOneWordBoxedOverInkAboveIsStillCut) {
     std::vector<LineWords> lines{line(10, 14, 0.95f), line(25, 14, 0.95f), cut};
     dropCutLines(lines, picture, 128);
     EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST(CutLinesOfTallWords, ScrapsOfACutLineHungOnTheWholeLineAboveGoAndItsWordsStay) {
+    const QImage picture = cutAtTheBottom(6);
+    // The whole line's words end at 44; the cut line's scraps below them reach the edge.
+    LineWords merged{QRectF(5, 30, 180, 30),
+                     {{QStringLiteral("lazy"), QRectF(5, 30, 40, 14), 0.95f},
+                      {QStringLiteral("dog"), QRectF(50, 30, 30, 14), 0.95f},
+                      {QStringLiteral("Ce"), QRectF(10, 52, 20, 8), 0.4f},
+                      {QStringLiteral("ee"), QRectF(34, 52, 20, 8), 0.4f}}};
+    std::vector<LineWords> lines{line(10, 14, 0.95f), merged};
+    dropCutLines(lines, picture, 128);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[1].words.size(), 2u);
+    EXPECT_EQ(lines[1].words[1].text, QStringLiteral("dog"));
+    EXPECT_DOUBLE_EQ(lines[1].box.bottom(), 44);
 }
