@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace ZantrelReading {
 namespace {
@@ -396,27 +397,48 @@ void settleMarkerCorners(std::vector<LineWords>& lines, const QImage& gray) {
     }
 }
 
+namespace {
+
+// A mark the recognizer may make of a small marker it did not see as a shape ("*", "»",
+// "+", ":"): one character, neither a letter nor a digit. Dashes are markers of their
+// own, and a diff's signs.
+bool isLoneMark(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return trimmed.size() == 1 && !trimmed.front().isLetterOrNumber() && !trimmed.front().isSpace() &&
+           trimmed != u"-" && trimmed != u"\u2013" && trimmed != u"\u2014";
+}
+
+}  // namespace
+
 void unifyListMarkers(std::vector<LineWords>& lines, double glyph) {
     if (glyph <= 0)
         return;
     const QString disc = markerText(MarkerShape::disc);
+    const QString circle = markerText(MarkerShape::circle);
     const QString square = markerText(MarkerShape::square);
-    std::vector<WordBox*> markers;
+    const auto isShape = [&](const QString& text) { return text == disc || text == circle || text == square; };
+    // The markers told from their ink, and the lines whose first word is a lone mark with
+    // text after it: a marker the recognizer read as a character.
+    std::vector<LineWords*> items;
     for (LineWords& line : lines)
-        if (!line.words.empty() && (line.words.front().text == disc || line.words.front().text == square))
-            markers.push_back(&line.words.front());
-    // Lists: markers at one indent, each within a few lines of the one before. Items
-    // nested under an item, each a few lines from the next, do not break its list.
-    std::sort(markers.begin(), markers.end(), [](const WordBox* a, const WordBox* b) { return a->box.top() < b->box.top(); });
+        if (line.words.size() >= 2 && (isShape(line.words.front().text) || isLoneMark(line.words.front().text)))
+            items.push_back(&line);
+    // Lists: markers at one indent, their text at one indent, each within a few lines of
+    // the one before. Items nested under an item, each a few lines from the next, do not
+    // break its list. A list's markers are the ones told from ink; read marks join them.
+    std::sort(items.begin(), items.end(),
+              [](const LineWords* a, const LineWords* b) { return a->words.front().box.top() < b->words.front().box.top(); });
+    const auto marker = [](const LineWords* line) -> const WordBox& { return line->words.front(); };
+    const auto text = [](const LineWords* line) -> const WordBox& { return line->words[1]; };
     std::vector<std::vector<std::size_t>> lists;
-    for (std::size_t at = 0; at < markers.size(); ++at) {
-        const WordBox* marker = markers[at];
+    for (std::size_t at = 0; at < items.size(); ++at) {
         const auto joins = [&](const std::vector<std::size_t>& list) {
-            const WordBox* last = markers[list.back()];
-            if (std::abs(last->box.left() - marker->box.left()) > 0.5 * glyph)
+            const LineWords* last = items[list.back()];
+            if (std::abs(marker(last).box.left() - marker(items[at]).box.left()) > 0.5 * glyph ||
+                std::abs(text(last).box.left() - text(items[at]).box.left()) > 0.5 * glyph)
                 return false;
             for (std::size_t k = list.back() + 1; k <= at; ++k)
-                if (markers[k]->box.top() - markers[k - 1]->box.bottom() > 10 * glyph)
+                if (marker(items[k]).box.top() - marker(items[k - 1]).box.bottom() > 10 * glyph)
                     return false;
             return true;
         };
@@ -427,13 +449,23 @@ void unifyListMarkers(std::vector<LineWords>& lines, double glyph) {
             lists.push_back({at});
     }
     for (const std::vector<std::size_t>& list : lists) {
-        const auto discs = std::count_if(list.begin(), list.end(), [&](std::size_t at) { return markers[at]->text == disc; });
-        const auto squares = static_cast<std::ptrdiff_t>(list.size()) - discs;
-        if (discs == squares)
+        // The shape most of its inked markers have; a tie between shapes small enough to
+        // blur into each other goes to the disc, the common marker.
+        std::map<QString, int> shapes;
+        for (const std::size_t at : list)
+            if (isShape(marker(items[at]).text))
+                ++shapes[marker(items[at]).text];
+        if (shapes.empty())
             continue;
-        const QString& shape = discs > squares ? disc : square;
-        for (std::size_t at : list)
-            markers[at]->text = shape;
+        QString shape = disc;
+        int most = shapes.count(disc) ? shapes[disc] : 0;
+        for (const auto& [candidate, count] : shapes)
+            if (count > most) {
+                shape = candidate;
+                most = count;
+            }
+        for (const std::size_t at : list)
+            items[at]->words.front().text = shape;
     }
 }
 

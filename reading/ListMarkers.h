@@ -36,10 +36,11 @@ void markListLines(std::vector<LineWords>& lines, const QImage& gray, int thresh
 // light there becomes "•".
 void settleMarkerCorners(std::vector<LineWords>& lines, const QImage& gray);
 
-// One list draws one marker. A small disc blurred into a square at one indent (or a
-// square into a disc) takes the shape that most markers of its list have: markers whose
-// left edges line up and follow each other down the page, nested items between them or
-// not. `glyph` is the text's median glyph height, in the pixels of the boxes.
+// One list draws one marker. A small disc blurred into a square or a ring, or read as a
+// character ("*", "»", ":"), takes the shape that most markers of its list told from
+// their ink have, a disc on a tie: markers whose left edges line up, whose items' text
+// lines up, and that follow each other down the page, nested items between them or not.
+// `glyph` is the text's median glyph height, in the pixels of the boxes.
 void unifyListMarkers(std::vector<LineWords>& lines, double glyph);
 
 }  // namespace ZantrelReading

@@ -109,13 +109,35 @@ TEST(ListMarkers, OneListKeepsOneMarkerShape) {
         item(square, 52, 40),  item(disc, 52, 60), item(square, 52, 80),  // a nested list of squares
         item(disc, 20, 100),
         item(square, 20, 300), item(square, 20, 320),  // another list far below
-        item(disc, 200, 0),    item(square, 200, 20),  // a tie stays as read
+        item(disc, 200, 0),    item(square, 200, 20),  // a tie goes to the disc
     };
     unifyListMarkers(lines, 10);
     QStringList markers;
     for (const LineWords& line : lines)
         markers.append(line.words.front().text);
-    EXPECT_EQ(markers, QStringList({disc, disc, square, square, square, disc, square, square, disc, square}));
+    EXPECT_EQ(markers, QStringList({disc, disc, square, square, square, disc, square, square, disc, disc}));
+}
+
+TEST(ListMarkers, MarkersReadAsCharactersOrRingsTakeTheirListsShape) {
+    const QString disc = markerText(MarkerShape::disc);
+    const QString circle = markerText(MarkerShape::circle);
+    const auto item = listItem;
+    std::vector<LineWords> lines{
+        item(disc, 20, 0), item(QStringLiteral("+"), 20, 20), item(circle, 20, 40),
+        item(QStringLiteral(":"), 20, 60), item(disc, 20, 80), item(QStringLiteral("\u00bb"), 20, 100),
+        // Marks without a marker told from ink in their list stay as read: a diff's signs.
+        item(QStringLiteral("-"), 20, 400), item(QStringLiteral("+"), 20, 420),
+    };
+    // An item whose text stands elsewhere is no item of the list above it.
+    LineWords apart = item(QStringLiteral("*"), 20, 120);
+    apart.words[1].box.moveLeft(80);
+    lines.push_back(apart);
+    unifyListMarkers(lines, 10);
+    QStringList markers;
+    for (const LineWords& line : lines)
+        markers.append(line.words.front().text);
+    EXPECT_EQ(markers, QStringList({disc, disc, disc, disc, disc, disc, QStringLiteral("-"), QStringLiteral("+"),
+                                    QStringLiteral("*")}));
 }
 
 // A dash of `length` glyph heights, flat or as tall as a sign.
