@@ -47,7 +47,8 @@ struct BandResult {
 std::vector<LineWords> readBand(const PreparedPage& page, const QRect& area,
                                 const Platform::Recognition::EngineSettings& settings, const QString& whitelist,
                                 const QString& blacklist, Platform::Recognition::ComputeDevice device,
-                                const PassSwitches& switches, const std::stop_token& stop) {
+                                const PassSwitches& switches, PassTrace* trace, int part,
+                                const std::stop_token& stop) {
     Platform::checkCancellation(stop);
     const PreparedPage::Strip strip = page.strip(area);
     const QImage& band = strip.image;
@@ -95,8 +96,14 @@ std::vector<LineWords> readBand(const PreparedPage& page, const QRect& area,
         .lines = collectLines(api),
     };
     context.shapes = inkShapes(band, context.threshold);
-    runPasses(restricted ? cellPasses() : bandPasses(), context, switches, stop);
+    std::vector<PassChange> trail;
+    runPasses(restricted ? cellPasses() : bandPasses(), context, switches, stop, trace ? &trail : nullptr);
     std::vector<LineWords> lines = std::move(context.lines);
+    if (trace) {
+        for (PassChange& change : trail)
+            change.box = strip.toOriginal(change.box);
+        trace->add(part, std::move(trail));
+    }
     Platform::checkCancellation(stop);
     api.Clear();
     for (LineWords& line : lines) {
@@ -184,10 +191,13 @@ RecognizeTextRequest::Result RecognizeTextRequest::perform(const QImage& picture
     for (const std::size_t band : mostInkFirst(page.image, pageThreshold, bands)) {
         running[band] = QtConcurrent::run(&recognitionPool(), [&page, area = bands[band], &settings,
                                                                 &whitelist = characterWhitelist, &foreignLetters,
-                                                                device = device_, &switches = passes, &stop] {
+                                                                device = device_, &switches = passes,
+                                                                trace = trace.get(), part = static_cast<int>(band),
+                                                                &stop] {
             BandResult result;
             try {
-                result.lines = readBand(page, area, settings, whitelist, foreignLetters, device, switches, stop);
+                result.lines = readBand(page, area, settings, whitelist, foreignLetters, device, switches, trace,
+                                        part, stop);
             } catch (...) {
                 result.error = std::current_exception();
             }
@@ -219,7 +229,10 @@ RecognizeTextRequest::Result RecognizeTextRequest::perform(const QImage& picture
     };
     for (BandResult& result : results)
         std::move(result.lines.begin(), result.lines.end(), std::back_inserter(context.lines));
-    runPasses(pagePasses(), context, passes, stop);
+    std::vector<PassChange> trail;
+    runPasses(pagePasses(), context, passes, stop, trace ? &trail : nullptr);
+    if (trace)
+        trace->add(static_cast<int>(bands.size()), std::move(trail));
     const std::vector<LineWords> lines = std::move(context.lines);
     const std::vector<InkShape>& pageShapes = context.shapes;
 

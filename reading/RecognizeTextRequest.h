@@ -5,11 +5,13 @@
 
 #include "reading/Observations.h"
 #include "reading/PassSwitches.h"
+#include "reading/PassTrace.h"
 
 #include <QImage>
 #include <QThreadPool>
 #include <QStringList>
 
+#include <memory>
 #include <stop_token>
 #include <vector>
 
@@ -36,6 +38,8 @@ struct RecognizeTextRequest {
     QString characterWhitelist;
     // The correction passes that run; all of them unless switched off.
     PassSwitches passes;
+    // Where each pass's changes are recorded, when they are.
+    std::shared_ptr<PassTrace> trace;
 
     Platform::Recognition::ComputeStageDevices supportedComputeStageDevices() const;
     void setComputeDevice(Platform::Recognition::ComputeDevice device, Platform::Recognition::ComputeStage stage);

@@ -19,6 +19,8 @@ bool readsAlike(const ReadOptions& options) {
     const ZantrelReading::RecognizeTextRequest words =
         ZantrelReading::RecognizeDocumentsRequest::wordRequest(options.languages, options.passes);
     text.automaticallyDetectsLanguage = words.automaticallyDetectsLanguage;
+    // Nor whether its passes' changes are recorded.
+    text.trace = words.trace;
     return text == words;
 }
 

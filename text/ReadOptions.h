@@ -3,8 +3,11 @@
 // The settings of one reading.
 
 #include "reading/PassSwitches.h"
+#include "reading/PassTrace.h"
 
 #include <QStringList>
+
+#include <memory>
 
 namespace ZantrelText {
 
@@ -17,6 +20,8 @@ struct ReadOptions {
     bool tables = true;
     // The reader's correction passes that run: all of them unless the bench says.
     ZantrelReading::PassSwitches passes = {};
+    // Where the passes' changes are recorded, when the bench asks.
+    std::shared_ptr<ZantrelReading::PassTrace> trace = {};
 
     friend bool operator==(const ReadOptions&, const ReadOptions&) = default;
 };

@@ -160,6 +160,7 @@ RecognizeTextRequest textRequest(const ReadOptions& options) {
     if (!options.languages.isEmpty())
         request.recognitionLanguages = options.languages;
     request.passes = options.passes;
+    request.trace = options.trace;
     return request;
 }
 

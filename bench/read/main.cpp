@@ -1,4 +1,5 @@
-// read [--mode keep|join] [--codes] [--runs N] [--vs-tesseract] [--languages ID,ID…] [--without PASS,PASS…] FILE…
+// read [--mode keep|join] [--codes] [--runs N] [--vs-tesseract] [--languages ID,ID…] [--without PASS,PASS…] [--trace FILE]
+//      FILE…
 // read --passes
 // read --make-samples DIR
 // read --categories [--runs N] [--app PATH]
@@ -13,7 +14,9 @@
 // their own, exact table cells, and the time against the tesseract command; with --app
 // the app's command line is timed on the plain region too.
 // --without reads with the named correction passes switched off; --passes lists them all
-// in the order they run: name, stage and purpose.
+// in the order they run: name, stage and purpose. --trace writes to FILE what each pass
+// changed in each file's reading, one change a line: the pass, its stage, the box in the
+// picture's pixels, and the text before and after.
 
 #include "Categories.h"
 #include "Samples.h"
@@ -24,6 +27,7 @@
 #include "text/ImageInput.h"
 #include "text/LineMode.h"
 #include "text/TextReader.h"
+#include "reading/PassTrace.h"
 #include "reading/Passes.h"
 
 #include <QCoroTask>
@@ -43,6 +47,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <span>
 #include <sys/resource.h>
@@ -65,11 +70,12 @@ struct Arguments {
     QStringList files;
     ZantrelReading::PassSwitches passes;
     bool listPasses = false;
+    QString traceFile;
 };
 
 [[noreturn]] void usage() {
     std::fputs("usage: read [--mode keep|join] [--codes] [--runs N] [--vs-tesseract] [--languages ID,...]\n"
-               "            [--without PASS,...] FILE...\n"
+               "            [--without PASS,...] [--trace FILE] FILE...\n"
                "       read --make-samples DIR\n"
                "       read --passes\n",
                stderr);
@@ -113,6 +119,8 @@ Arguments parse(const QStringList& args) {
                 }
                 parsed.passes.off.insert(name.toStdString());
             }
+        } else if (arg == QLatin1String("--trace")) {
+            parsed.traceFile = next();
         } else if (arg == QLatin1String("--passes")) {
             parsed.listPasses = true;
         } else if (arg == QLatin1String("--make-samples")) {
@@ -173,7 +181,8 @@ ZantrelText::Reading readPicture(const QImage& image, const ZantrelText::ReadOpt
     return std::move(*outcome.reading);
 }
 
-QString readingOf(const QList<ZantrelText::Input>& inputs, const Arguments& args) {
+QString readingOf(const QList<ZantrelText::Input>& inputs, const Arguments& args,
+                  const std::shared_ptr<ZantrelReading::PassTrace>& trace = {}) {
     QStringList parts;
     for (const ZantrelText::Input& input : inputs) {
         if (const QString* text = input.string()) {
@@ -184,6 +193,7 @@ QString readingOf(const QList<ZantrelText::Input>& inputs, const Arguments& args
         ZantrelText::ReadOptions options;
         options.languages = args.languages;
         options.passes = args.passes;
+        options.trace = trace;
         const ZantrelText::Reading reading = readPicture(*input.image(), options);
         if (args.codes) {
             for (const ZantrelText::FoundCode& code : reading.codes)
@@ -221,9 +231,34 @@ void report(const QString& name, const char* what, double value) {
     std::fprintf(stderr, "%s %s=%.1f\n", qPrintable(name), what, value);
 }
 
+// One change a line: pass, stage, box, "before" → "after".
+void writeTrace(QFile& to, const QString& file, const ZantrelReading::PassTrace& trace) {
+    QString text = QStringLiteral("=== %1\n").arg(file);
+    for (const ZantrelReading::PassChange& change : trace.changes()) {
+        const QRect box = change.box.toAlignedRect();
+        text += QStringLiteral("%1 %2 %3,%4 %5x%6 \"%7\" → \"%8\"\n")
+                    .arg(QString::fromStdString(change.pass), -20)
+                    .arg(QString::fromUtf8(ZantrelReading::stageName(change.stage).data(),
+                                           static_cast<qsizetype>(ZantrelReading::stageName(change.stage).size())),
+                         -5)
+                    .arg(box.x())
+                    .arg(box.y())
+                    .arg(box.width())
+                    .arg(box.height())
+                    .arg(change.before, change.after);
+    }
+    to.write(text.toUtf8());
+    to.flush();
+}
+
 int readFiles(const Arguments& args) {
     QTextStream out(stdout);
     int status = 0;
+    QFile traceFile(args.traceFile);
+    if (!args.traceFile.isEmpty() && !traceFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write the trace to %s\n", qPrintable(args.traceFile));
+        return 1;
+    }
     for (const QString& file : args.files) {
         const auto fileRead = ZantrelText::ImageInput::read(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
         if (fileRead.inputs.isEmpty()) {
@@ -246,12 +281,16 @@ int readFiles(const Arguments& args) {
         std::vector<double> theirs;
         QString text;
         QString tesseractText;
+        std::shared_ptr<ZantrelReading::PassTrace> trace;
         try {
             for (int run = 0; run < args.runs; ++run) {
+                // The record of the last run alone.
+                if (traceFile.isOpen())
+                    trace = std::make_shared<ZantrelReading::PassTrace>();
                 QElapsedTimer timer;
                 timer.start();
                 const double cpuBefore = processCpuMs();
-                text = readingOf(fileRead.inputs, args);
+                text = readingOf(fileRead.inputs, args, trace);
                 ours.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
                 cpu.push_back(processCpuMs() - cpuBefore);
                 if (!scaled.isEmpty()) {
@@ -267,6 +306,8 @@ int readFiles(const Arguments& args) {
         }
         out << text << '\n';
         out.flush();
+        if (trace)
+            writeTrace(traceFile, file, *trace);
         report(file, "first_ms", ours.front());
         report(file, "median_ms", median(ours));
         // The work spread over every core, what an idle machine's wall time cannot beat; the
