@@ -79,7 +79,7 @@ std::optional<QString> unwritableFile(const ZantrelKit::DefaultsStore& store) {
     if (!settings)
         return std::nullopt;
     const QFileInfo file(settings->fileName());
-    if (!file.exists() || !file.isWritable())
+    if (!file.exists() || !file.isWritable() || !settings->lastWriteKept())
         return settings->fileName();
     return std::nullopt;
 }

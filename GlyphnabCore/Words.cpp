@@ -95,6 +95,12 @@ QString errorCaptureUnsaved() {
                 u"The desktop could not save the screenshot. Check that your Pictures folder can be written, then "
                 u"try again.");
 }
+QString errorSettingsUnsaved() { return text(u"error.settingsUnsaved", u"Your change to the settings was not kept"); }
+QString errorSettingsUnsavedDetail() {
+    return text(u"error.settingsUnsavedDetail",
+                u"The settings file could not be written; the disk may be full. Make room, then change the setting "
+                u"again.");
+}
 QString errorRead() { return text(u"error.read", u"That picture couldn't be read"); }
 QString errorReadDetail() {
     return text(u"error.readDetail", u"Text recognition stopped with an error. Try again, or try a smaller area.");

@@ -121,6 +121,8 @@ QString errorCaptureDetail();
 QString errorCaptureRefused();
 QString errorCaptureUnanswered();
 QString errorCaptureUnsaved();
+QString errorSettingsUnsaved();
+QString errorSettingsUnsavedDetail();
 QString errorRead();
 QString errorReadDetail();
 QString errorClipboard();

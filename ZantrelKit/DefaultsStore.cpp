@@ -174,8 +174,20 @@ std::optional<QVariant> SettingsDefaultsStore::read(const QString& key) const {
 void SettingsDefaultsStore::write(const QString& key, const QVariant& value) {
     const std::lock_guard lock(mutex_);
     keepFileBeforeRewrite();
+    // QSettings keeps the first error it met: after a failed write, a fresh one judges
+    // this write alone.
+    if (!lastWriteKept_) {
+        const QString fileName = settings_->fileName();
+        settings_ = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
+    }
     settings_->setValue(key, value);
     settings_->sync();
+    lastWriteKept_ = settings_->status() != QSettings::AccessError;
+}
+
+bool SettingsDefaultsStore::lastWriteKept() const {
+    const std::lock_guard lock(mutex_);
+    return lastWriteKept_;
 }
 
 bool SettingsDefaultsStore::contains(const QString& key) const { return read(key).has_value(); }

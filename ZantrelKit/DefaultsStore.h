@@ -36,8 +36,8 @@ public:
     virtual void remove(const QString& key) = 0;
 };
 
-// Stored in an INI file; every write is flushed at once. A file that cannot be written
-// is not reported: the value simply is not kept. A write of the value already stored
+// Stored in an INI file; every write is flushed at once. A write the file did not take
+// (a full disk) is not kept, and lastWriteKept() says so. A write of the value already stored
 // does nothing, and a file that a rewrite would not keep as it is (comments, lines that
 // are no settings, broken text) is first copied aside as "<name>.unreadable-<time>.ini".
 class SettingsDefaultsStore final : public DefaultsStore {
@@ -48,6 +48,8 @@ public:
     ~SettingsDefaultsStore() override;
 
     QString fileName() const;
+    // False when the last write could not be flushed to the file: the value is not kept.
+    bool lastWriteKept() const;
 
     bool contains(const QString& key) const override;
     std::optional<bool> boolValue(const QString& key) const override;
@@ -69,6 +71,7 @@ private:
     mutable std::mutex mutex_;
     std::unique_ptr<QSettings> settings_;
     bool fileKept_ = false;
+    bool lastWriteKept_ = true;
 };
 
 // True when QSettings writes this INI text back without losing anything of it.

@@ -1,5 +1,6 @@
 #include "Glyphnab/model/GlyphnabModel.h"
 
+#include "GlyphnabCore/Words.h"
 #include "ZantrelKit/GrantMemory.h"
 #include "ZantrelKit/Permission.h"
 #include "ZantrelKit/RunModes.h"
@@ -114,8 +115,12 @@ void GlyphnabModel::setPrefs(const Preferences& prefs) {
 void GlyphnabModel::prefsDidChange(const Preferences& old) {
     if (prefs_ == old)
         return;
-    if (const auto saved = prefs_.save(context_.defaults()); !saved)
+    if (const auto saved = prefs_.save(context_.defaults()); !saved) {
         log_.error(QStringLiteral("preferences not saved: %{public}s"), saved.error().reason);
+        // The change holds until the app quits; the user learns it will not come back.
+        showNotice(NoticeContent::failure(GlyphnabCore::Words::errorSettingsUnsaved(),
+                                          GlyphnabCore::Words::errorSettingsUnsavedDetail()));
+    }
     Q_EMIT prefsChanged();
     const GlyphnabCore::Recents before = recents_;
     recents_.setEnabled(prefs_.keepRecents);

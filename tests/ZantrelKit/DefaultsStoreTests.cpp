@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -108,4 +109,43 @@ TEST(SettingsDefaultsStore, WhatIsNoRegularFileIsSetAsideAndTheDefaultsServe) {
         EXPECT_TRUE(QFileInfo(path).isFile());
         EXPECT_EQ(SettingsDefaultsStore(path).boolValue(QStringLiteral("seen")), false);
     }
+}
+
+// A disk with no room left takes no value: the store says so, the file keeps what it
+// held, and the next value is kept once there is room again.
+TEST(SettingsDefaultsStore, AWriteToAFullDiskIsNotKeptAndSaysSo) {
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    const QByteArray where = QFile::encodeName(mountPoint.path());
+    if (::geteuid() != 0 ||
+        std::system(("mount -t tmpfs -o size=64k tmpfs '" + where + "' 2>/dev/null").constData()) != 0)
+        GTEST_SKIP() << "a small disk of its own needs the superuser";
+    {
+        const QString file = mountPoint.filePath(QStringLiteral("defaults.ini"));
+        SettingsDefaultsStore store(file);
+        store.setString(QStringLiteral("kept"), QStringLiteral("before"));
+        EXPECT_TRUE(store.lastWriteKept());
+        // Fill the disk to its last block.
+        QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+
+        store.setString(QStringLiteral("lost"), QString(8192, u'v'));
+        EXPECT_FALSE(store.lastWriteKept());
+        QFile onDisk(file);
+        ASSERT_TRUE(onDisk.open(QIODevice::ReadOnly));
+        const QByteArray held = onDisk.readAll();
+        EXPECT_TRUE(held.contains("before"));
+        EXPECT_FALSE(held.contains("lost"));
+        onDisk.close();
+
+        ASSERT_TRUE(filler.remove());
+        store.setString(QStringLiteral("later"), QStringLiteral("after"));
+        EXPECT_TRUE(store.lastWriteKept());
+        EXPECT_EQ(SettingsDefaultsStore(file).string(QStringLiteral("later")), QStringLiteral("after"));
+    }
+    std::system(("umount '" + where + "'").constData());
 }
