@@ -33,5 +33,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     Glyphnab::quitOnTerminationSignals();
-    return Glyphnab::runApp(app);
+    const int code = Glyphnab::runApp(app);
+    Glyphnab::exitNowIfReading(code);
+    return code;
 }

@@ -544,7 +544,10 @@ std::optional<int> runCommandLine(int argc, char** argv) {
         std::_Exit(interruptedExit);
     });
     auto task = run(command);
-    return QCoro::waitFor(std::move(task));
+    const int code = QCoro::waitFor(std::move(task));
+    // A file past its budget may leave its reading running: the answer is out, so is this.
+    exitNowIfReading(code);
+    return code;
 }
 
 }  // namespace Glyphnab

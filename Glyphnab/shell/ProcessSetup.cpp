@@ -1,9 +1,13 @@
 #include "Glyphnab/shell/ProcessSetup.h"
 
+#include "reading/RecognizeTextRequest.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThreadPool>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -47,6 +51,14 @@ void onTerminationSignals(std::function<void()> act) {
         }
         act();
     });
+}
+
+void exitNowIfReading(int code) {
+    if (QThreadPool::globalInstance()->activeThreadCount() == 0 &&
+        ZantrelReading::recognitionPool().activeThreadCount() == 0)
+        return;
+    std::fflush(nullptr);
+    ::_exit(code);
 }
 
 }  // namespace Glyphnab

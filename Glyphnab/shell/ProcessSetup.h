@@ -16,4 +16,9 @@ void quitOnTerminationSignals();
 // The same signals call `act` on the GUI thread instead, also inside a nested event loop.
 void onTerminationSignals(std::function<void()> act);
 
+// Ends the process with `code` at once while a reading is still in flight: recognition
+// cannot be stopped everywhere it runs, and the thread pools would hold the exit up for
+// as long as it reads. Returns when nothing is being read. After the event loop.
+void exitNowIfReading(int code);
+
 }  // namespace Glyphnab
