@@ -27,8 +27,10 @@ constexpr double smallestUpscale = 1.15;
 constexpr double largestScale = 4.0;
 // Huge text is shrunk; the recognizer gains nothing from glyphs taller than this.
 constexpr double tallestGlyph = 60.0;
-// A prepared picture stays below this many pixels, whatever the text size.
-constexpr double largestPreparedPixels = 40'000'000.0;
+// A prepared picture stays below this many pixels, whatever the text size: as many as a
+// picture may bring at all, so that a page already that large is read at its own size
+// and its reading costs what its pixels do.
+constexpr double largestPreparedPixels = 4096.0 * 4096.0;
 
 std::array<int, 256> histogram(const QImage& gray) {
     std::array<int, 256> counts{};

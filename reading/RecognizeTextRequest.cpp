@@ -1,4 +1,5 @@
 #include "reading/RecognizeTextRequest.h"
+#include "platform/recognition/ReadingMemory.h"
 
 #include "platform/async/Cancellation.h"
 #include "platform/recognition/TesseractEngine.h"
@@ -36,6 +37,8 @@ namespace {
 // pictures in one piece. On a 960 × 320 region of 14 px text this halves the wall time
 // of bands of 200 000 pixels.
 constexpr double pixelsPerBand = 80'000.0;
+// The most a band holds, scaled for the recognizer, however large its page.
+constexpr double largestBandPixels = 1'000'000.0;
 
 struct BandResult {
     std::vector<LineWords> lines;
@@ -125,7 +128,10 @@ std::vector<QRect> bandsOf(const PreparedPage& page) {
     for (const QRect& column : columnRegions(image.size(), columnCuts(image, page.glyphHeight.value_or(0)))) {
         const QImage part = column.width() == image.width() ? image : image.copy(column);
         const double pixels = static_cast<double>(column.width()) * column.height() * page.scale * page.scale;
-        const int parts = std::clamp(static_cast<int>(pixels / pixelsPerBand), 1, 2 * threads);
+        // A large page is cut finer than the cores need: every band in flight holds the
+        // recognizer's copies of itself, and its layout passes grow faster than the band.
+        const int most = std::max(2 * threads, static_cast<int>(std::ceil(pixels / largestBandPixels)));
+        const int parts = std::clamp(static_cast<int>(pixels / pixelsPerBand), 1, most);
         int top = 0;
         for (const int cut : bandCuts(part, parts)) {
             bands.emplace_back(column.left(), top, column.width(), cut - top);
@@ -178,6 +184,9 @@ RecognizeTextRequest::Result RecognizeTextRequest::perform(const QImage& picture
     Platform::checkCancellation(stop);
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return {};
+    using Platform::Recognition::ReadingMemory;
+    const ReadingMemory::Share memory = ReadingMemory::shared().enter(
+        ReadingMemory::estimate(std::int64_t{picture.width()} * picture.height()), stop);
     const PreparedPage page = preparePage(picture, recognitionLevel == RecognitionLevel::accurate);
     if (page.image.isNull())
         throw Platform::Recognition::RecognitionError("the picture cannot be converted for recognition");
