@@ -26,6 +26,36 @@ struct GlyphInk {
 // recognizer placed over two shapes or none, or for glyphs that touch.
 std::optional<GlyphInk> inkOf(const GlyphBox& glyph, const QRectF& line, const std::vector<InkShape>& shapes);
 
+// The page's ink shapes by the rows their middles lie on, so that a line finds its own
+// by halving rather than by looking at every shape of the page. Keeps pointers into the
+// shapes it was made from, which must outlive it.
+class ShapeRows {
+public:
+    explicit ShapeRows(const std::vector<InkShape>& shapes);
+    // The shapes whose middle lies within the rows [top, bottom], in no particular order.
+    std::vector<const InkShape*> across(double top, double bottom) const;
+    const std::vector<InkShape>& shapes() const { return *all_; }
+
+private:
+    const std::vector<InkShape>* all_;
+    std::vector<double> middles_;  // ascending
+    std::vector<const InkShape*> shapes_;  // in the order of their middles
+};
+
+// The shapes of one line, by the columns their middles lie on.
+class LineInk {
+public:
+    LineInk(const QRectF& line, const ShapeRows& rows);
+    // From the page's shapes as they are: one pass over them.
+    LineInk(const QRectF& line, const std::vector<InkShape>& shapes);
+    // As inkOf on the whole page's shapes.
+    std::optional<GlyphInk> inkOf(const GlyphBox& glyph) const;
+
+private:
+    std::vector<double> middles_;  // ascending
+    std::vector<const InkShape*> shapes_;
+};
+
 struct LineHeights {
     double baseline = 0;
     double xHeight = 0;
@@ -36,6 +66,7 @@ struct LineHeights {
 // Measured on the line's letters that are only ever small ("a", "e", "m", "n", "r", "u")
 // and only ever tall without a descender; nothing without a small letter.
 std::optional<LineHeights> lineHeights(const LineWords& line, const std::vector<InkShape>& shapes);
+std::optional<LineHeights> lineHeights(const LineWords& line, const ShapeRows& rows);
 
 // A line's heights measured the first time a rule asks for them: most lines hold no
 // glyph in doubt.
@@ -59,6 +90,7 @@ private:
 // The baseline and capital height measured on the line's capitals and figures alone;
 // the x-height is left at nothing. Nothing without such a glyph.
 std::optional<LineHeights> tallHeights(const LineWords& line, const std::vector<InkShape>& shapes);
+std::optional<LineHeights> tallHeights(const LineWords& line, const ShapeRows& rows);
 
 // The word's glyphs spell its text.
 bool glyphsSpell(const WordBox& word);

@@ -107,7 +107,7 @@ void dropDoubledGlyphs(WordBox& word) {
 // The heights of the line, measured with the lines beside it on its row where it has
 // no small letter of its own ("-C," read apart from "--count").
 std::optional<LineHeights> rowHeights(const LineWords& line, const std::vector<LineWords>& lines,
-                                      const std::vector<InkShape>& shapes) {
+                                      const ShapeRows& shapes) {
     if (std::optional<LineHeights> heights = lineHeights(line, shapes))
         return heights;
     LineWords row = line;
@@ -136,9 +136,10 @@ bool standsAlone(const LineWords& line, const WordBox& word) {
     return line.words.size() == 1 || line.words[1].box.left() - word.box.right() >= labelGap * line.box.height();
 }
 
-void restoreCase(LineWords& line, const std::optional<LineHeights>& heights, const std::vector<InkShape>& shapes) {
+void restoreCase(LineWords& line, const std::optional<LineHeights>& heights, const ShapeRows& shapes) {
     if (!heights)
         return;
+    const LineInk lineInk(line.box, shapes);
     const double baseline = heights->baseline;
     const double xHeight = heights->xHeight;
     const double capHeight = heights->capHeight.value_or(typicalCapitals * xHeight);
@@ -183,7 +184,7 @@ void restoreCase(LineWords& line, const std::optional<LineHeights>& heights, con
                        other.box.center().x() <= glyph.box.right();
             });
             const std::optional<GlyphInk> ink =
-                isTwoCased(glyph.text) && boxedAlone ? inkOf(glyph, line.box, shapes) : std::nullopt;
+                isTwoCased(glyph.text) && boxedAlone ? lineInk.inkOf(glyph) : std::nullopt;
             // Standing on the baseline: a glyph boxed over other ink says nothing. A round
             // letter's overshoot is a pixel at small sizes.
             if (ink && std::abs(ink->bottom - baseline) <= std::max(1.0, margin)) {
@@ -205,10 +206,11 @@ void restoreCase(LineWords& line, const std::optional<LineHeights>& heights, con
 
 }  // namespace
 
-void restoreLetterCase(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
+void restoreLetterCase(std::vector<LineWords>& lines, const std::vector<InkShape>& pageShapes) {
     for (LineWords& line : lines)
         for (WordBox& word : line.words)
             dropDoubledGlyphs(word);
+    const ShapeRows shapes(pageShapes);
     std::vector<std::optional<LineHeights>> heights;
     for (const LineWords& line : lines)
         heights.push_back(rowHeights(line, lines, shapes));
@@ -235,11 +237,10 @@ QChar smallLetterFor(QChar capital) {
 }
 
 void lowerShortCapitals(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
+    const ShapeRows rows(shapes);
     for (LineWords& line : lines) {
-        std::vector<const InkShape*> inLine;
-        for (const InkShape& shape : shapes)
-            if (line.box.contains(QRectF(shape.box).center()))
-                inLine.push_back(&shape);
+        std::vector<const InkShape*> inLine = rows.across(line.box.top(), line.box.bottom());
+        std::erase_if(inLine, [&](const InkShape* shape) { return !line.box.contains(QRectF(shape->box).center()); });
         if (inLine.size() < 4)
             continue;
         // The line's full height: its capitals, figures and tall letters on its baseline.
@@ -288,8 +289,9 @@ void lowerShortCapitals(std::vector<LineWords>& lines, const std::vector<InkShap
 
 void restoreOptionLetterO(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
     std::vector<std::optional<LineHeights>> own;
+    const ShapeRows rows(shapes);
     for (const LineWords& line : lines)
-        own.push_back(lineHeights(line, shapes));
+        own.push_back(lineHeights(line, rows));
     for (LineWords& line : lines) {
         for (WordBox& word : line.words) {
             const auto alphanumerics = std::count_if(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetterOrNumber(); });

@@ -2,6 +2,7 @@
 // wall time and the peak memory of the program and any worker it started.
 
 #include "tests/support/BadInputs.h"
+#include "tests/support/DensePage.h"
 #include "tests/support/ProcessWaits.h"
 
 #include <QDir>
@@ -337,6 +338,25 @@ TEST_F(InputBounds, MessagesSayWhatWasLeftOutAndNameEveryFileAsItIs) {
     const Outcome control = run(QList<QByteArray>{"read", "a\nb\x1b[2Jc\x07.png"});
     EXPECT_EQ(control.exitCode, 1);
     EXPECT_EQ(control.err, QStringLiteral("glyphnab: a\\nb\\e[2Jc\\x07.png: no such file\n"));
+}
+
+// Legitimate pages as large as a reading takes, packed with small text: each is read, or
+// stopped at the file's budget, within the same bounds as any hostile input.
+TEST_F(InputBounds, DensePagesOfSmallTextAreReadWithinTheBounds) {
+    for (const int pixelSize : {11, 14}) {
+        const QString name = QStringLiteral("dense-%1.png").arg(pixelSize);
+        const QString file = folder->filePath(name);
+        ASSERT_TRUE(DensePage::draw(QSize(4096, 4096), pixelSize).save(file));
+        const Outcome result = run({QStringLiteral("read"), file});
+        expectBounded(result, qPrintable(name));
+        // A busy machine may not finish it within the file's budget: then it says so, and ends.
+        const bool budgetRanOut = result.err == QStringLiteral("glyphnab: %1: took too long to read\n").arg(file);
+        EXPECT_TRUE((result.exitCode == 0 && result.err.isEmpty()) || budgetRanOut) << result.err.toStdString();
+        if (result.exitCode == 0) {
+            EXPECT_GT(result.out.size(), 20'000) << name.toStdString();
+            EXPECT_TRUE(result.out.contains(u"Settings") && result.out.contains(u"Clipboard")) << name.toStdString();
+        }
+    }
 }
 
 // True once a thread of the process waits on reading a pipe.
