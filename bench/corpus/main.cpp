@@ -1,4 +1,5 @@
-// corpus [--app PATH] [--slots N] [--dump DIR] [--kind KIND] SET...
+// corpus [--app PATH] [--slots N] [--dump DIR] [--kind KIND] [--pages N] [--without PASS,...]
+//        [--ablate PASS,...|all] SET...
 //
 // Reads every page of each SET folder (as the renderer writes them) and scores the
 // reading against the page's truth, and runs the tesseract command on the picture scaled
@@ -8,6 +9,11 @@
 // set, PP-OCRv4's figures stand beside them.
 // With --app the app's command line reads each page (what it prints is what it would
 // copy); --dump writes each page's two readings beside the missed lines for looking at.
+// --without reads with the named correction passes switched off (bench/read --passes lists
+// them). --ablate reads the set once more per pass named (or every pass, with "all"), that
+// pass alone switched off, and prints each pass's net effect per kind: the exact lines and
+// the CER it earns against the reading without it. --pages N reads N pages spread evenly over
+// the set, for an ablation that ends in reasonable time.
 
 #include "Peer.h"
 #include "Score.h"
@@ -16,6 +22,7 @@
 #include "platform/recognition/TesseractLanguages.h"
 #include "text/LineMode.h"
 #include "text/TextReader.h"
+#include "reading/Passes.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -30,10 +37,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -45,11 +54,40 @@ struct Arguments {
     QString dump;
     QString kind;
     QStringList sets;
+    ZantrelReading::PassSwitches passes;
+    std::vector<std::string> ablate;
+    int pageCount = 0;
 };
 
 [[noreturn]] void usage() {
-    std::fputs("usage: corpus [--app PATH] [--slots N] [--dump DIR] [--kind KIND] SET...\n", stderr);
+    std::fputs("usage: corpus [--app PATH] [--slots N] [--dump DIR] [--kind KIND] [--pages N] [--without PASS,...]\n"
+               "              [--ablate PASS,...|all] SET...\n",
+               stderr);
     std::exit(2);
+}
+
+// Every pass of the reader, in the order they run.
+std::vector<std::string> allPassNames() {
+    std::vector<std::string> names;
+    for (const auto& pass : ZantrelReading::bandPasses())
+        names.emplace_back(pass.name);
+    for (const auto& pass : ZantrelReading::cellPasses())
+        names.emplace_back(pass.name);
+    for (const auto& pass : ZantrelReading::pagePasses())
+        names.emplace_back(pass.name);
+    return names;
+}
+
+std::vector<std::string> passNames(const QString& list) {
+    std::vector<std::string> names;
+    for (const QString& name : list.split(u',', Qt::SkipEmptyParts)) {
+        if (!ZantrelReading::isPassName(name.toStdString())) {
+            std::fprintf(stderr, "corpus: no pass is named %s (see read --passes)\n", qPrintable(name));
+            std::exit(2);
+        }
+        names.push_back(name.toStdString());
+    }
+    return names;
 }
 
 Arguments parse(const QStringList& args) {
@@ -72,6 +110,17 @@ Arguments parse(const QStringList& args) {
             parsed.dump = next();
         } else if (arg == QLatin1String("--kind")) {
             parsed.kind = next();
+        } else if (arg == QLatin1String("--pages")) {
+            bool ok = false;
+            parsed.pageCount = next().toInt(&ok);
+            if (!ok || parsed.pageCount < 1)
+                usage();
+        } else if (arg == QLatin1String("--without")) {
+            for (const std::string& name : passNames(next()))
+                parsed.passes.off.insert(name);
+        } else if (arg == QLatin1String("--ablate")) {
+            const QString names = next();
+            parsed.ablate = names == QLatin1String("all") ? allPassNames() : passNames(names);
         } else if (arg.startsWith(QLatin1String("--"))) {
             usage();
         } else {
@@ -118,10 +167,11 @@ struct Reading {
     QString error;
 };
 
-QCoro::Task<Reading> readHere(QImage image, QStringList languages) {
+QCoro::Task<Reading> readHere(QImage image, QStringList languages, ZantrelReading::PassSwitches passes) {
     Reading result;
     ZantrelText::ReadOptions options;
     options.languages = std::move(languages);
+    options.passes = std::move(passes);
     QElapsedTimer timer;
     timer.start();
     try {
@@ -149,6 +199,9 @@ struct Run {
     const QList<Corpus::Page>& pages;
     QString set;
     std::vector<PageResult> results;
+    // The passes switched off; a run for an ablation reads with ours alone.
+    ZantrelReading::PassSwitches passes;
+    bool oursAlone = false;
     QTemporaryDir scratch;
     int next = 0;
     int done = 0;
@@ -177,17 +230,21 @@ struct Run {
         const QImage image(page.picture);
         Reading ours;
         if (args.app.isEmpty()) {
-            ours = co_await readHere(image, page.languages);
+            ours = co_await readHere(image, page.languages, passes);
         } else {
             QFuture<Timed> app = QtConcurrent::run(runCommand, args.app, QStringList{QStringLiteral("read"), page.picture});
             ours.timed = co_await app;
         }
-        QFuture<Timed> tesseract =
-            QtConcurrent::run(runTesseract, image, scratch.filePath(page.name + QStringLiteral("-x2.png")), page.languages);
-        const Timed theirs = co_await tesseract;
         PageResult& result = results[static_cast<std::size_t>(index)];
         result.ours = Corpus::score(page, ours.timed.text, ours.table, true);
         result.ours.score.milliseconds = ours.timed.milliseconds;
+        if (oursAlone) {
+            std::fprintf(stderr, "\r%d/%lld", ++done, static_cast<long long>(pages.size()));
+            co_return;
+        }
+        QFuture<Timed> tesseract =
+            QtConcurrent::run(runTesseract, image, scratch.filePath(page.name + QStringLiteral("-x2.png")), page.languages);
+        const Timed theirs = co_await tesseract;
         result.theirs = Corpus::score(page, theirs.text, std::nullopt, true);
         result.theirs.score.milliseconds = theirs.milliseconds;
         if (const auto peer = Corpus::loadPeerReading(page)) {
@@ -279,6 +336,58 @@ void report(const QString& set, const QList<Corpus::Page>& pages, const std::vec
     std::fflush(stdout);
 }
 
+QMap<QString, Corpus::Score> scoresByKind(const QList<Corpus::Page>& pages, const std::vector<PageResult>& results) {
+    QMap<QString, Corpus::Score> kinds;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        kinds[pages[i].kind] += results[static_cast<std::size_t>(i)].ours.score;
+        kinds[QStringLiteral("overall")] += results[static_cast<std::size_t>(i)].ours.score;
+    }
+    return kinds;
+}
+
+// A pass's net effect: what the reading with it has over the reading without it, exact
+// lines gained and CER points saved; positive helps. Kinds it leaves alone are left out.
+QString effectOf(const Corpus::Score& with, const Corpus::Score& without) {
+    const int lines = with.exactLines - without.exactLines;
+    const double cer = 100 * (without.characterErrorRate() - with.characterErrorRate());
+    if (lines == 0 && std::abs(cer) < 0.005)
+        return {};
+    return QStringLiteral("%1%2/%3%4").arg(lines > 0 ? QStringLiteral("+") : QString()).arg(lines)
+        .arg(cer > 0 ? QStringLiteral("+") : QString()).arg(cer, 0, 'f', 2);
+}
+
+void reportAblation(const QString& set, const QList<Corpus::Page>& pages, const std::vector<PageResult>& full,
+                    const std::vector<std::pair<std::string, std::vector<PageResult>>>& without) {
+    const QMap<QString, Corpus::Score> base = scoresByKind(pages, full);
+    std::printf("\nset %s: each pass's net effect, exact lines / CER points it earns (overall, then by kind)\n",
+                qPrintable(set));
+    std::printf("%-20s %9s  %s\n", "pass", "overall", "kinds");
+    for (const auto& [pass, results] : without) {
+        const QMap<QString, Corpus::Score> off = scoresByKind(pages, results);
+        QStringList kinds;
+        for (auto it = base.cbegin(); it != base.cend(); ++it) {
+            if (it.key() == QLatin1String("overall"))
+                continue;
+            if (const QString effect = effectOf(*it, off.value(it.key())); !effect.isEmpty())
+                kinds.append(it.key() + u' ' + effect);
+        }
+        const QString overall = effectOf(base.value(QStringLiteral("overall")), off.value(QStringLiteral("overall")));
+        std::printf("%-20s %9s  %s\n", pass.c_str(), overall.isEmpty() ? "0" : qPrintable(overall),
+                    qPrintable(kinds.join(QStringLiteral(", "))));
+    }
+    std::fflush(stdout);
+}
+
+// N pages spread evenly over the set, so every kind keeps some.
+QList<Corpus::Page> spread(const QList<Corpus::Page>& pages, int count) {
+    if (count <= 0 || count >= pages.size())
+        return pages;
+    QList<Corpus::Page> picked;
+    for (int i = 0; i < count; ++i)
+        picked.append(pages[static_cast<qsizetype>(static_cast<double>(i) * pages.size() / count)]);
+    return picked;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -299,10 +408,25 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: no pages\n", qPrintable(set));
             return 1;
         }
-        Run run{args, pages, QFileInfo(set).fileName(), std::vector<PageResult>(static_cast<std::size_t>(pages.size())), {}, 0, 0};
+        pages = spread(pages, args.pageCount);
+        const QString name = QFileInfo(set).fileName();
+        const auto blank = std::vector<PageResult>(static_cast<std::size_t>(pages.size()));
+        Run run{args, pages, name, blank, args.passes, false, {}, 0, 0};
         QCoro::waitFor(runAll(run));
         std::fputc('\n', stderr);
-        report(QFileInfo(set).fileName(), pages, run.results);
+        report(name, pages, run.results);
+        std::vector<std::pair<std::string, std::vector<PageResult>>> without;
+        for (const std::string& pass : args.ablate) {
+            std::fprintf(stderr, "without %s: ", pass.c_str());
+            ZantrelReading::PassSwitches off = args.passes;
+            off.off.insert(pass);
+            Run ablated{args, pages, name, blank, std::move(off), true, {}, 0, 0};
+            QCoro::waitFor(runAll(ablated));
+            std::fputc('\n', stderr);
+            without.emplace_back(pass, std::move(ablated.results));
+        }
+        if (!without.empty())
+            reportAblation(name, pages, run.results, without);
     }
     return 0;
 }
