@@ -24,9 +24,9 @@ private:
 class PanelShimmer final : public ShimmerPlaying {
 public:
     explicit PanelShimmer(GrabShimmer& shimmer) : shimmer_(&shimmer) {}
-    void play(const QRectF& area) override {
+    void play(const QRectF& area, const QImage& captured) override {
         if (shimmer_)
-            shimmer_->play(area);
+            shimmer_->play(area, captured);
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "Glyphnab/notice/NoticeContent.h"
 
+#include <QImage>
 #include <QRectF>
 
 #include <memory>
@@ -25,8 +26,8 @@ public:
 class ShimmerPlaying {
 public:
     virtual ~ShimmerPlaying() = default;
-    // `area` in global screen points.
-    virtual void play(const QRectF& area) = 0;
+    // `area` in global screen points; `captured` the picture just taken of it.
+    virtual void play(const QRectF& area, const QImage& captured) = 0;
 };
 
 // Adapters that do nothing once their panel object is gone.

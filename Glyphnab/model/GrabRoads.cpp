@@ -152,7 +152,7 @@ QCoro::Task<GlyphnabModel::GrabResult> GlyphnabModel::grabArea(QRectF area, Line
     if (!self)
         co_return GrabResult{};
     if (shimmer_)
-        shimmer_->play(area);
+        shimmer_->play(area, picture);
     bool readFailed = false;
     QList<Input> inputs;
     inputs.append(Input::picture(std::move(picture)));

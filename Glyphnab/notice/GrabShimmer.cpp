@@ -90,7 +90,7 @@ GrabShimmer::~GrabShimmer() = default;
 
 bool GrabShimmer::isShowing() const { return panel_ && panel_->isVisible(); }
 
-void GrabShimmer::play(const QRectF& area) {
+void GrabShimmer::play(const QRectF& area, const QImage& captured) {
     Platform::assertMain();
     // A flash that cannot lie over the area would light some other place.
     if (reduceMotion_() || !(area.width() >= 1) || !(area.height() >= 1) || (desk_.places && !desk_.places()))
@@ -99,6 +99,8 @@ void GrabShimmer::play(const QRectF& area) {
     const QRectF primary = desk_.primary ? desk_.primary() : QRectF();
     const QRect desktop = Platform::ScreenSpace(primary).toDesktop(area).toAlignedRect();
     QImage backing = desk_.freeze ? desk_.freeze(desktop) : QImage();
+    if (!backing.isNull() && !captured.isNull())
+        backing = captured;
 
     // A window's visual is fixed when it is made: the compositor came or went.
     const bool translucent = backing.isNull();

@@ -41,7 +41,9 @@ public:
     ~GrabShimmer() override;
 
     // `area` is in global screen points (origin bottom left of the primary screen, y up).
-    void play(const QRectF& area);
+    // `captured` is the picture just taken of it: an opaque panel shows it under the band,
+    // since the windows below may not have drawn themselves again yet.
+    void play(const QRectF& area, const QImage& captured = {});
 
     int generation() const { return generation_; }
     QWidget* panel() const { return panel_.get(); }

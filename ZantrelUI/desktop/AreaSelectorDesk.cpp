@@ -101,7 +101,22 @@ public:
         return !link_ || Platform::hasCompositor(*link_);
     }
 
+    // Without a compositor the overlay shows a picture of the screens, and the capture
+    // after the pick reads that same picture: it is what the user saw, while the windows
+    // under the torn-down overlay may take long to draw themselves again.
+    QCoro::Task<std::expected<void, Platform::CaptureFailure>> prepare(std::stop_token stop) override {
+        if (translucent())
+            co_return {};
+        // A picture that cannot be taken leaves the capture to read the screen as it is then.
+        (void)co_await Platform::screenService().freeze(stop);
+        co_return {};
+    }
+
+    void pickCancelled() override { Platform::screenService().dropFrozen(); }
+
     QImage freeze(const QRectF& screen) const override {
+        if (QImage frozen = Platform::screenService().frozen(screen); !frozen.isNull())
+            return frozen;
         if (!link_)
             return {};
         const QRect pixels = Platform::toDevicePixels(screen);

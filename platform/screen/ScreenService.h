@@ -35,9 +35,9 @@ public:
     // The pixels of `desktop` (desktop coordinates, logical pixels), in device pixels.
     virtual QCoro::Task<std::expected<QImage, CaptureFailure>> capture(QRectF desktop) = 0;
 
-    // Where the app cannot place windows over others, the selector shows a picture of the
-    // desktop taken before it opens; the capture that follows the pick reads that same
-    // picture. A failure says why no picture could be taken; a stop gives up waiting.
+    // Where the app cannot place windows over others, or they cannot be see-through, the
+    // selector shows a picture of the desktop taken before it opens; the capture that
+    // follows the pick reads that same picture. A failure says why no picture could be taken; a stop gives up waiting.
     virtual QCoro::Task<std::expected<void, CaptureFailure>> freeze(std::stop_token stop = {}) {
         (void)stop;
         co_return std::unexpected(CaptureFailure{QStringLiteral("this session's screen cannot be pictured")});

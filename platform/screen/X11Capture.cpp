@@ -110,6 +110,13 @@ std::expected<QImage, CaptureFailure> captureRoot(const X11Link& link, const QRe
     return image;
 }
 
+std::expected<QImage, CaptureFailure> cutRootPicture(const QImage& root, const QRect& area) {
+    const QRect cut = area.intersected(root.rect());
+    if (cut.isEmpty())
+        return std::unexpected(CaptureFailure{QStringLiteral("the area lies outside every screen")});
+    return root.copy(cut);
+}
+
 bool canReadRoot(const X11Link& link) {
     return captureRoot(link, QRect(0, 0, 1, 1)).has_value();
 }

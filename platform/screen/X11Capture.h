@@ -31,6 +31,10 @@ QSize rootSize(const X11Link& link);
 // root, a refused request or a reply without pixels is a failure, never an empty image.
 std::expected<QImage, CaptureFailure> captureRoot(const X11Link& link, const QRect& area);
 
+// The part of a picture of the whole root that shows `area` (device pixels), cut to the
+// picture as `captureRoot` cuts to the root.
+std::expected<QImage, CaptureFailure> cutRootPicture(const QImage& root, const QRect& area);
+
 // Whether the root window's pixels can be read at all: one pixel is asked for.
 bool canReadRoot(const X11Link& link);
 

@@ -30,6 +30,8 @@ protected:
     AppDriver() = default;
     // The app on a desktop of several monitors, the first the primary.
     explicit AppDriver(const QList<QRect>& monitors) : session_(monitors) {}
+    // The app on one screen of this size.
+    AppDriver(int width, int height) : session_(width, height) {}
 
     static inline const QString app = QStringLiteral(GLYPHNAB_APP_PATH);
     static inline const QString helper = QStringLiteral(GLYPHNAB_TEST_HELPER_PATH);

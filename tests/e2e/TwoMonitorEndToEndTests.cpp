@@ -1,6 +1,6 @@
-// The whole app on one X screen split into two monitors, the second beside the primary
-// or above it: the selector covers both, a drag across them or on the second one alone
-// reads the text under it.
+// The whole app on one X screen split into two monitors of different sizes, the second
+// beside the primary or above it: the selector covers each with that monitor's own
+// picture, and a drag across them or on either one alone reads the text under it.
 
 #include "tests/e2e/AppDriver.h"
 
@@ -20,15 +20,16 @@ struct Layout {
     QList<QRect> monitors;  // the primary first
     QRect across;           // a text window whose line the monitors' edge cuts
     QRect second;           // a text window on the second monitor alone
+    QRect first;            // a text window on the primary alone
 };
 
 const Layout layouts[] = {
     // Beside, shorter and lower: the second monitor's top is below the primary's.
     {"Beside", {QRect(0, 0, 1024, 768), QRect(1024, 150, 800, 600)}, QRect(800, 200, 760, 110),
-     QRect(1120, 500, 620, 110)},
+     QRect(1120, 500, 620, 110), QRect(60, 500, 620, 110)},
     // Above and shifted right: the primary's top edge is the second's bottom.
     {"Above", {QRect(0, 500, 1024, 768), QRect(200, 0, 900, 500)}, QRect(250, 470, 760, 100),
-     QRect(300, 200, 620, 110)},
+     QRect(300, 200, 620, 110), QRect(60, 900, 620, 110)},
 };
 
 QString words(const QString& text) {
@@ -110,6 +111,50 @@ protected:
         return inks;
     }
 
+    // The share of a monitor's pixels (off its middle, where the hint may be) where the
+    // overlay does not show that monitor's own picture from before the grab, dimmed.
+    static double strayShare(const QImage& overlay, const QImage& before, const QRect& monitor) {
+        const QRect hint(monitor.center() - QPoint(350, 45), QSize(700, 90));
+        qsizetype stray = 0;
+        qsizetype all = 0;
+        for (int y = monitor.top(); y <= monitor.bottom(); y += 2) {
+            for (int x = monitor.left(); x <= monitor.right(); x += 2) {
+                if (hint.contains(x, y))
+                    continue;
+                ++all;
+                const QRgb seen = overlay.pixel(x, y);
+                const QRgb was = before.pixel(x, y);
+                const auto off = [](int shown, int under) { return std::abs(shown - under * 68 / 100) > 6; };
+                if (off(qRed(seen), qRed(was)) || off(qGreen(seen), qGreen(was)) || off(qBlue(seen), qBlue(was)))
+                    ++stray;
+            }
+        }
+        return all == 0 ? 1.0 : double(stray) / double(all);
+    }
+
+    // Opens the overlays and checks, by the screen's pixels, that each monitor shows its
+    // own picture; the shot is kept for a person to look at.
+    void expectOwnPictures(const QImage& before, const QString& shotName) {
+        ASSERT_TRUE(grabUntilOverlays());
+        // The overlays are painted once each monitor's own text window shows dimmed.
+        const auto dimmed = [&](const QImage& shot) {
+            return !shot.isNull() && qGray(shot.pixel(GetParam().first.topLeft() + QPoint(4, 4))) < 200 &&
+                   qGray(shot.pixel(GetParam().second.topLeft() + QPoint(4, 4))) < 200;
+        };
+        QImage shot = session_.screenshot();
+        QElapsedTimer timer;
+        timer.start();
+        while (!dimmed(shot) && timer.elapsed() < 30000) {
+            QThread::msleep(100);
+            shot = session_.screenshot();
+        }
+        ASSERT_FALSE(shot.isNull());
+        if (const QByteArray keep = qgetenv("GLYPHNAB_E2E_SHOTS"); !keep.isEmpty())
+            shot.save(QDir(QString::fromLocal8Bit(keep)).filePath(shotName));
+        for (qsizetype i = 0; i < GetParam().monitors.size(); ++i)
+            EXPECT_LT(strayShare(shot, before, GetParam().monitors[i]), 0.01) << "monitor " << i;
+    }
+
     // Drags with the button down, photographs the screen mid-drag and keeps the picture
     // for a person to look at, then lets go.
     QImage dragAndShoot(const QRect& from, const QString& shotName, bool release = true) {
@@ -157,14 +202,17 @@ TEST_P(TwoMonitors, QtSeesBothMonitorsWithThePrimaryFirst) {
     EXPECT_EQ(screens, GetParam().monitors);
 }
 
-TEST_P(TwoMonitors, ADragAcrossBothMonitorsAndOneOnTheSecondReadTheirText) {
+TEST_P(TwoMonitors, EachMonitorShowsItsOwnPictureAndADragOnItReadsItsText) {
     const Layout& layout = GetParam();
     showTextAt(QStringLiteral("Across"), QStringLiteral("Words that lie across both screens"), layout.across);
     showTextAt(QStringLiteral("Second"), QStringLiteral("Only the second screen"), layout.second);
+    showTextAt(QStringLiteral("First"), QStringLiteral("Only the first screen"), layout.first);
+    const QImage before = session_.screenshot();
+    ASSERT_FALSE(before.isNull());
     QProcess& process = startApp();
     ASSERT_TRUE(waitForBusName()) << process.readAllStandardError().toStdString();
 
-    ASSERT_TRUE(grabUntilOverlays()) << process.readAllStandardError().toStdString();
+    expectOwnPictures(before, QStringLiteral("%1-overlays.png").arg(layout.name));
     QList<QRect> frames = overlayFrames();
     std::sort(frames.begin(), frames.end(), [](const QRect& l, const QRect& r) {
         return std::pair(l.y(), l.x()) < std::pair(r.y(), r.x());
@@ -188,6 +236,13 @@ TEST_P(TwoMonitors, ADragAcrossBothMonitorsAndOneOnTheSecondReadTheirText) {
     const std::optional<QString> next = clipboardChangedFrom(first);
     ASSERT_TRUE(next.has_value()) << process.readAllStandardError().toStdString();
     EXPECT_EQ(words(*next), QStringLiteral("Only the second screen"));
+    ASSERT_TRUE(waitForWindowGone(overlayTitle));
+
+    ASSERT_TRUE(grabUntilOverlays());
+    dragAndShoot(layout.first, QStringLiteral("%1-first.png").arg(layout.name));
+    const std::optional<QString> last = clipboardChangedFrom(next);
+    ASSERT_TRUE(last.has_value()) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(words(*last), QStringLiteral("Only the first screen"));
     EXPECT_EQ(process.state(), QProcess::Running);
 }
 

@@ -9,9 +9,11 @@
 #include "platform/screen/X11Capture.h"
 #include "platform/screen/X11Damage.h"
 #include "platform/screen/X11Desktop.h"
+#include "platform/screen/X11ScreenService.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbSession.h"
 
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -113,6 +115,40 @@ TEST_F(X11Desktop, CaptureIsCutToTheScreenAndFailsOffIt) {
     EXPECT_FALSE(off.error().message.isEmpty());
     EXPECT_FALSE(Platform::captureRoot(link, QRect(0, 0, 0, 10)));
     EXPECT_FALSE(Platform::captureRoot(Platform::X11Link{}, QRect(0, 0, 1, 1)));
+}
+
+// The overlay shows a picture of the screen taken before it opened; the capture right
+// after the pick reads that picture, whatever the screen shows by then, and only that one.
+TEST_F(X11Desktop, AFrozenPictureIsReadByTheNextCaptureAlone) {
+    const X11Connection connection = connect();
+    const auto link = connection.link();
+    Platform::X11ScreenService screen(link);
+    showWindow(link, QRect(440, 20, 200, 100), 0x3366cc);
+    EXPECT_TRUE(screen.frozen(QRectF(0, 0, 640, 480)).isNull()) << "nothing frozen yet";
+    ASSERT_TRUE(QCoro::waitFor(screen.freeze()));
+    // What lay under the overlay is drawn again as bare ground meanwhile.
+    showWindow(link, QRect(440, 20, 200, 100), 0xeeeeee);
+
+    const QImage part = screen.frozen(QRectF(400, 0, 240, 480));
+    ASSERT_EQ(part.size(), QSize(240, 480));
+    EXPECT_EQ(QColor(part.pixel(50, 30)).name(), u"#3366cc");
+    // Cut at the screen's edge as a live capture is.
+    const auto picked = QCoro::waitFor(screen.capture(QRectF(600, 40, 100, 20)));
+    ASSERT_TRUE(picked) << picked.error().message.toStdString();
+    EXPECT_EQ(picked->size(), QSize(40, 20));
+    EXPECT_EQ(QColor(picked->pixel(0, 0)).name(), u"#3366cc");
+
+    const auto later = QCoro::waitFor(screen.capture(QRectF(600, 40, 100, 20)));
+    ASSERT_TRUE(later);
+    EXPECT_EQ(QColor(later->pixel(0, 0)).name(), u"#eeeeee") << "a later capture reads the screen";
+
+    // A pick that ended without an area leaves no picture behind.
+    ASSERT_TRUE(QCoro::waitFor(screen.freeze()));
+    screen.dropFrozen();
+    const auto afterCancel = QCoro::waitFor(screen.capture(QRectF(600, 40, 10, 10)));
+    ASSERT_TRUE(afterCancel);
+    EXPECT_EQ(QColor(afterCancel->pixel(0, 0)).name(), u"#eeeeee");
+    EXPECT_FALSE(QCoro::waitFor(screen.capture(QRectF(700, 0, 10, 10)))) << "off the screen";
 }
 
 TEST_F(X11Desktop, BareServerHasNoCompositorAndNoActiveWindow) {

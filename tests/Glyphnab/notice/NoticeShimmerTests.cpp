@@ -99,6 +99,32 @@ TEST(GrabShimmerDeskTests, WithoutTranslucencyTheAreaIsPaintedUnderTheBand) {
     EXPECT_EQ(QColor(shown.pixel(1, 1)), QColor(10, 120, 200));
 }
 
+// The windows under an opaque panel may not have drawn themselves again yet: the panel
+// shows the picture that was captured, not the screen as it is at the play.
+TEST(GrabShimmerDesk, AnOpaquePanelShowsTheCapturedPicture) {
+    Platform::ManualClock clock(false);
+    bool composited = false;
+    GrabShimmer shimmer([] { return false; },
+                        GrabShimmer::Desk{[] { return QRectF(0, 0, 800, 600); },
+                                          [&composited](const QRect& area) {
+                                              if (composited)
+                                                  return QImage();
+                                              QImage bare(area.size(), QImage::Format_RGB32);
+                                              bare.fill(QColor(245, 245, 245));
+                                              return bare;
+                                          },
+                                          {}},
+                        &clock);
+    QImage captured(60, 40, QImage::Format_RGB32);
+    captured.fill(QColor(10, 120, 200));
+    shimmer.play(QRectF(10, 500, 60, 40), captured);
+    EXPECT_EQ(QColor(shimmer.panel()->grab().toImage().pixel(1, 1)), QColor(10, 120, 200));
+    // A see-through panel shows the screen itself.
+    composited = true;
+    shimmer.play(QRectF(10, 500, 60, 40), captured);
+    EXPECT_TRUE(shimmer.panel()->testAttribute(Qt::WA_TranslucentBackground));
+}
+
 // Without a compositor the desk hands back the area's pixels: the panel is then an
 // ordinary window that paints them; it is made again when the compositor comes or goes.
 TEST(GrabShimmerDesk, WithoutACompositorThePanelIsOpaqueAndFollowsTheCompositor) {

@@ -4,6 +4,10 @@
 //                               COLOR, with TEXT in black at PIXELS pixels high (the default font);
 //                               full screen on Qt's screen number SCREEN when given; prints
 //                               "painted" once its first picture is on the screen
+//   slow-window MS COLOR TITLE TEXT PIXELS WxH
+//                               as window, but it draws itself again MS milliseconds after each
+//                               expose, over a light grey ground the server fills in meanwhile,
+//                               as a big browser page does
 //   clip TEXT                   owns the clipboard with TEXT until it is ended
 //   pixel X Y                   prints the screen pixel's colour as #rrggbb
 //   shot FILE [X Y W H]         saves the screen, or that part of it, as a PNG file
@@ -15,10 +19,13 @@
 
 #include "platform/pasteboard/Pasteboard.h"
 #include "platform/portal/PortalScreenshot.h"
+#include "platform/screen/X11Link.h"
 
 #include <QCoroTask>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QThread>
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QSocketNotifier>
@@ -78,6 +85,36 @@ private:
     QString text_;
 };
 
+// Holds the window's drawing back after each expose: the server has filled the exposed part
+// with the window's ground, and the page shows again only when the app has laid it out anew.
+class SlowExposes final : public QAbstractNativeEventFilter {
+public:
+    SlowExposes(QWidget& window, int milliseconds)
+        : window_(static_cast<xcb_window_t>(window.winId())), delay_(milliseconds) {
+        if (const auto link = Platform::applicationX11Link()) {
+            const std::uint32_t lightGrey = 0xf5f5f5;
+            xcb_change_window_attributes(link->connection, window_, XCB_CW_BACK_PIXEL, &lightGrey);
+            xcb_flush(link->connection);
+        }
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_EXPOSE)
+            return false;
+        const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+        if (expose->window == window_ && expose->count == 0)
+            QThread::msleep(static_cast<unsigned long>(delay_));
+        return false;
+    }
+
+private:
+    xcb_window_t window_;
+    int delay_;
+};
+
 // The part of the desktop portal's Settings that the app reads.
 class SchemePortal final : public QObject {
     Q_OBJECT
@@ -131,6 +168,16 @@ int main(int argc, char** argv) {
         window.winId();
         window.windowHandle()->setScreen(screen);
         window.showFullScreen();
+        return QApplication::exec();
+    }
+    if (args.size() == 7 && args[0] == u"slow-window") {
+        ColourWindow window(QColor(args[2]), args[4], args[5].toInt());
+        window.setWindowTitle(args[3]);
+        const QStringList size = args[6].split(u'x');
+        window.setGeometry(0, 0, size.value(0).toInt(), size.value(1).toInt());
+        SlowExposes slow(window, args[1].toInt());
+        app.installNativeEventFilter(&slow);
+        window.show();
         return QApplication::exec();
     }
     if (args.size() == 2 && args[0] == u"clip") {

@@ -6,6 +6,9 @@
 //                        then "fired grab" for every press; quits after MS milliseconds
 //   wm-key [MS]          Ctrl+Alt+D held as a window manager holds its keys, as "wm": then
 //                        as hotkey
+//   pick-capture FILE    one area pick, then the capture of the picked area as a grab
+//                        makes it, saved as a PNG file: "captured X Y W H" (root pixels)
+//                        or "nothing"
 //   capture X Y W H [FILE]  a capture of that rectangle (global points): "size W H",
 //                        "first #rrggbb" and "last #rrggbb" (top-left and bottom-right
 //                        pixels); saved as a PNG file when one is named
@@ -20,11 +23,13 @@
 #include "ZantrelUI/desktop/AreaSelector.h"
 #include "ZantrelUI/desktop/HotKeys.h"
 #include "capture/ScreenGrab.h"
+#include "platform/screen/X11Capture.h"
 #include "platform/screen/X11CurrentDesktop.h"
 #include "platform/screen/X11Link.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdint>
@@ -60,6 +65,32 @@ QCoro::Task<> pick(ZantrelUI::AreaSelector& selector, bool twice) {
     const auto picked = co_await selector.pick({QColor(Qt::magenta), QStringLiteral("Drag over the text.")});
     say(picked ? QStringLiteral("picked ") + rectText(*picked) : QStringLiteral("nothing"));
     QCoreApplication::exit(0);
+}
+
+QCoro::Task<> pickAndCapture(ZantrelUI::AreaSelector& selector, QString file) {
+    QTimer::singleShot(400, [&selector] {
+        if (selector.isPicking())
+            say(QStringLiteral("ready"));
+    });
+    const auto picked = co_await selector.pick({QColor(Qt::magenta), QStringLiteral("Drag over the text.")});
+    if (!picked) {
+        say(QStringLiteral("nothing"));
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    try {
+        const QImage picture = co_await ZantrelCapture::ScreenGrab::capture(*picked);
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const QRect pixels = Platform::toDevicePixels(ZantrelCapture::ScreenGrab::desktopArea(
+            *picked, primary ? std::optional<QRectF>(QRectF(primary->geometry())) : std::nullopt));
+        if (!picture.save(file, "PNG"))
+            say(QStringLiteral("not saved ") + file);
+        say(QStringLiteral("captured %1 %2 %3 %4").arg(pixels.x()).arg(pixels.y()).arg(pixels.width()).arg(pixels.height()));
+        QCoreApplication::exit(0);
+    } catch (const std::exception& error) {
+        say(QStringLiteral("failed ") + QString::fromUtf8(error.what()));
+        QCoreApplication::exit(1);
+    }
 }
 
 QCoro::Task<> capture(QRectF rect, QString file) {
@@ -128,6 +159,11 @@ int main(int argc, char** argv) {
         auto task = pick(selector, mode == u"pick-twice");
         return QApplication::exec();
     }
+    if (mode == u"pick-capture" && args.size() == 2) {
+        ZantrelUI::AreaSelector selector;
+        auto task = pickAndCapture(selector, args[1]);
+        return QApplication::exec();
+    }
     if (mode == u"hotkey" || mode == u"wm-key") {
         using ZantrelKit::Shortcut;
         auto& hotKeys = ZantrelUI::HotKeys::shared();
@@ -193,7 +229,7 @@ int main(int argc, char** argv) {
         xcb_flush(link.connection);
         return 0;
     }
-    std::fprintf(stderr, "usage: pick | pick-twice | hotkey [MS] | wm-key [MS] | capture X Y W H [FILE] | desktop-watch | "
+    std::fprintf(stderr, "usage: pick | pick-twice | pick-capture FILE | hotkey [MS] | wm-key [MS] | capture X Y W H [FILE] | desktop-watch | "
                          "set-root PROPERTY N | map-watch | compositing\n");
     return 64;
 }
