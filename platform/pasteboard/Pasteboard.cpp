@@ -1,9 +1,17 @@
 #include "platform/pasteboard/Pasteboard.h"
 
+#include "platform/pasteboard/ClipboardFocus.h"
+#include "platform/pasteboard/DataControlBoard.h"
+#include "platform/log/Log.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 #include <QWindow>
+
+#include <chrono>
+#include <memory>
 
 namespace Platform {
 
@@ -60,28 +68,89 @@ void MemoryPasteboard::setData(const QString& type, const QByteArray& bytes) {
 }
 
 namespace {
+
 QClipboard* clipboard() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
                ? QGuiApplication::clipboard()
                : nullptr;
 }
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(u"wayland"); }
+
+// The owner gets this long to send what it offers.
+constexpr std::chrono::seconds sendLimit{5};
+
+DataControlBoard* dataControl() {
+    static const std::unique_ptr<DataControlBoard> board = [] {
+        auto connected = DataControlBoard::connect();
+        static const Logger log(QStringLiteral("pasteboard"));
+        if (connected)
+            log.info(u"the clipboard is read through %{public}s", connected->protocol());
+        else
+            log.info(u"the compositor offers no data-control protocol");
+        return connected;
+    }();
+    return board.get();
+}
+
+// A Wayland client sees the clipboard only while it has the keyboard, and a read from the
+// tray or a shortcut comes while another app has it. The compositor's data-control
+// protocol reads it without the focus; where there is none (GNOME), a window of the app
+// takes the focus for the read. What the app copied itself, Qt knows without either.
+DataControlBoard* readAside(const QClipboard& board) {
+    if (!onWayland() || board.ownsClipboard())
+        return nullptr;
+    if (DataControlBoard* aside = dataControl())
+        return aside;
+    ClipboardFocus::hold();
+    return nullptr;
+}
+
+const QMimeData* qtView(const QClipboard* board) {
+    return board != nullptr ? board->mimeData(QClipboard::Clipboard) : nullptr;
+}
+
+QList<QUrl> urlsIn(const QByteArray& uriList) {
+    QList<QUrl> urls;
+    for (const QByteArray& line : uriList.split('\n')) {
+        const QByteArray entry = line.trimmed();
+        if (!entry.isEmpty() && !entry.startsWith('#'))
+            urls.append(QUrl::fromEncoded(entry));
+    }
+    return urls;
+}
+
 }  // namespace
 
 QStringList ClipboardPasteboard::types() const {
     const QClipboard* board = clipboard();
-    const QMimeData* mime = board != nullptr ? board->mimeData(QClipboard::Clipboard) : nullptr;
+    if (board == nullptr)
+        return {};
+    if (DataControlBoard* aside = readAside(*board))
+        return aside->types();
+    const QMimeData* mime = qtView(board);
     return mime != nullptr ? mime->formats() : QStringList{};
 }
 
 QByteArray ClipboardPasteboard::data(const QString& type) const {
     const QClipboard* board = clipboard();
-    const QMimeData* mime = board != nullptr ? board->mimeData(QClipboard::Clipboard) : nullptr;
+    if (board == nullptr)
+        return {};
+    if (DataControlBoard* aside = readAside(*board))
+        return aside->data(type, sendLimit);
+    const QMimeData* mime = qtView(board);
     return mime != nullptr ? mime->data(type) : QByteArray{};
 }
 
 QList<QUrl> ClipboardPasteboard::urls() const {
     const QClipboard* board = clipboard();
-    const QMimeData* mime = board != nullptr ? board->mimeData(QClipboard::Clipboard) : nullptr;
+    if (board == nullptr)
+        return {};
+    if (DataControlBoard* aside = readAside(*board))
+        return aside->types().contains(PasteboardType::uriList)
+                   ? urlsIn(aside->data(PasteboardType::uriList, sendLimit))
+                   : QList<QUrl>{};
+    const QMimeData* mime = qtView(board);
     return mime != nullptr && mime->hasUrls() ? mime->urls() : QList<QUrl>{};
 }
 
@@ -89,6 +158,17 @@ std::optional<QImage> ClipboardPasteboard::image() const {
     const QClipboard* board = clipboard();
     if (board == nullptr)
         return std::nullopt;
+    if (DataControlBoard* aside = readAside(*board)) {
+        const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+        for (const QString& type : aside->types()) {
+            if (!readable.contains(type.toLatin1()))
+                continue;
+            QImage picture;
+            if (picture.loadFromData(aside->data(type, sendLimit)))
+                return picture;
+        }
+        return std::nullopt;
+    }
     const QImage picture = board->image(QClipboard::Clipboard);
     if (picture.isNull())
         return std::nullopt;
@@ -97,7 +177,17 @@ std::optional<QImage> ClipboardPasteboard::image() const {
 
 QString ClipboardPasteboard::string() const {
     const QClipboard* board = clipboard();
-    return board != nullptr ? board->text(QClipboard::Clipboard) : QString{};
+    if (board == nullptr)
+        return {};
+    if (DataControlBoard* aside = readAside(*board)) {
+        const QStringList offered = aside->types();
+        for (const QString& type : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("UTF8_STRING"),
+                                    PasteboardType::text})
+            if (offered.contains(type))
+                return QString::fromUtf8(aside->data(type, sendLimit));
+        return {};
+    }
+    return board->text(QClipboard::Clipboard);
 }
 
 void ClipboardPasteboard::clearContents() {
@@ -133,6 +223,10 @@ bool ClipboardPasteboard::setString(const QString& text) {
     QClipboard* board = clipboard();
     if (board == nullptr)
         return false;
+    // Taken by the compositor whichever window has the keyboard.
+    if (onWayland())
+        if (DataControlBoard* aside = dataControl(); aside != nullptr && aside->setText(text))
+            return true;
     auto mime = std::make_unique<QMimeData>();
     mime->setData(PasteboardType::text + QStringLiteral(";charset=utf-8"), text.toUtf8());
     mime->setText(text);

@@ -2,6 +2,7 @@
 // its global shortcuts and the mouse through xdotool, its clipboard read back with xclip.
 
 #include "tests/e2e/AppDriver.h"
+#include "tests/e2e/ClipboardPicture.h"
 #include "tests/support/BadInputs.h"
 #include "tests/support/TestSupport.h"
 
@@ -145,6 +146,24 @@ TEST_F(AppEndToEnd, GrabCommandUnderTheClipboardRouteEndsWithItsResult) {
     EXPECT_TRUE(command.err.contains(QStringLiteral("No picture on the clipboard"))) << command.err.toStdString();
     EXPECT_FALSE(session_.waitForWindow(overlayTitle, std::chrono::milliseconds(300)));
     EXPECT_EQ(process.state(), QProcess::Running);
+}
+
+TEST_F(AppEndToEnd, GrabCommandUnderTheClipboardRouteReadsThePictureWhileAnotherAppHasTheFocus) {
+    writePreferences(R"({"onboarded":true,"route":"clipboard"})");
+    showText(QStringLiteral("Another app"));
+    const QString picture = state_.filePath(QStringLiteral("copied.png"));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ClipboardPicture::png(QStringLiteral("Pictures read aside")));
+    file.close();
+    session_.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                             QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-i"), picture});
+    QProcess& process = startApp();
+    ASSERT_TRUE(waitForBusName()) << process.readAllStandardError().toStdString();
+    const auto command = session_.run(app, {QStringLiteral("grab")}, std::chrono::seconds(120));
+    ASSERT_TRUE(command.finished) << "the command hangs";
+    EXPECT_EQ(command.exitCode, 0) << command.err.toStdString();
+    EXPECT_EQ(command.out.simplified(), QStringLiteral("Pictures read aside")) << command.err.toStdString();
 }
 
 TEST_F(AppEndToEnd, AFileGivenToASecondStartIsReadByTheRunningOne) {
