@@ -82,18 +82,22 @@ QString errorCaptureDetail() {
 }
 QString errorCaptureRefused() {
     return text(u"error.captureRefused",
-                u"The desktop refused the screenshot. If it asked you, allow it the next time, or read the "
-                u"clipboard picture instead.");
+                u"The desktop refused the screenshot. Try again, or read the clipboard picture instead.");
+}
+QString errorCaptureDenied() {
+    return text(u"error.captureDenied", u"Screenshots were denied. Your desktop asks again at your next grab.");
+}
+QString errorCaptureLapsed() {
+    return text(u"error.captureLapsed",
+                u"The desktop stopped waiting for your answer. Grab again and answer within 25 seconds.");
 }
 QString errorCaptureUnanswered() {
     return text(u"error.captureUnanswered",
-                u"The desktop did not answer the screenshot request. Try again, or read the clipboard picture "
-                u"instead.");
+                u"The desktop sent no screenshot. Try again, or read the clipboard picture instead.");
 }
 QString errorCaptureUnsaved() {
     return text(u"error.captureUnsaved",
-                u"The desktop could not save the screenshot. Check that your Pictures folder can be written, then "
-                u"try again.");
+                u"The desktop could not save the screenshot. Check that your Pictures folder can be written.");
 }
 QString errorSettingsUnsaved() { return text(u"error.settingsUnsaved", u"Your change to the settings was not kept"); }
 QString errorSettingsUnsavedDetail() {

@@ -119,6 +119,8 @@ QString noticeClose();
 QString errorCapture();
 QString errorCaptureDetail();
 QString errorCaptureRefused();
+QString errorCaptureDenied();
+QString errorCaptureLapsed();
 QString errorCaptureUnanswered();
 QString errorCaptureUnsaved();
 QString errorSettingsUnsaved();

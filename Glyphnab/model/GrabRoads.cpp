@@ -93,6 +93,12 @@ void GlyphnabModel::showCaptureFailure(const QString& reason, Platform::CaptureF
     case Cause::refused:
         detail = Words::errorCaptureRefused();
         break;
+    case Cause::denied:
+        detail = Words::errorCaptureDenied();
+        break;
+    case Cause::lapsed:
+        detail = Words::errorCaptureLapsed();
+        break;
     case Cause::unanswered:
         detail = Words::errorCaptureUnanswered();
         break;

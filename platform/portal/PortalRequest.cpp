@@ -41,7 +41,13 @@ public:
     const QString& objectPath() const { return path_; }
     std::optional<Response> response;
 
-    void timeUp() { Q_EMIT finished(); }
+    // Also when the limit passes before anyone waits for `finished` (while the call itself
+    // is still being answered): the wait then does not begin.
+    void timeUp() {
+        timedOut = true;
+        Q_EMIT finished();
+    }
+    bool timedOut = false;
 
     // The caller no longer waits: a late answer goes to `late`, and the catcher goes with
     // the answer, or after `life` at the latest.
@@ -166,7 +172,7 @@ QCoro::Task<std::expected<Response, RequestFailure>> request(QDBusConnection bus
         if (!handle.path().isEmpty() && !catcher->response)
             catcher->moveTo(handle.path());
     }
-    if (!catcher->response && !stop.stop_requested())
+    if (!catcher->response && !catcher->timedOut && !stop.stop_requested())
         co_await qCoro(catcher.get(), &ResponseCatcher::finished);
     stopTimer.request_stop();
     if (catcher->response)

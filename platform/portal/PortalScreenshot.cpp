@@ -1,8 +1,12 @@
 #include "platform/portal/PortalScreenshot.h"
 
 #include "platform/portal/PortalRequest.h"
+#include "platform/portal/ScreenshotPermission.h"
+#include "platform/async/Clock.h"
 #include "platform/async/Worker.h"
 
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -14,6 +18,12 @@ namespace {
 using Kind = ScreenshotFailure::Kind;
 
 const QString uriKey = QStringLiteral("uri");
+
+void closeRequest(QDBusConnection& bus, const QString& token) {
+    bus.asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(service), requestPath(bus.baseService(), token),
+                                                 QStringLiteral("org.freedesktop.portal.Request"),
+                                                 QStringLiteral("Close")));
+}
 
 void removeLatePicture(const Response& response) {
     const QUrl uri(response.results.value(uriKey).toString());
@@ -59,10 +69,18 @@ QCoro::Task<std::expected<QImage, ScreenshotFailure>> screenshot(QDBusConnection
     options.insert(QStringLiteral("interactive"), false);
     options.insert(QStringLiteral("modal"), false);
     call << parentWindow << options;
+    const Clock::TimePoint asked = Clock::shared().now();
     const auto answer = co_await request(bus, call, token, limit, stop, removeLatePicture);
+    const bool questionGone = Clock::shared().now() - asked >= questionLife;
     if (!answer) {
         switch (answer.error().kind) {
         case RequestFailure::Kind::unanswered:
+            if (questionGone) {
+                // A question still on the screen would take an answer that counts for nothing.
+                closeRequest(bus, token);
+                co_return std::unexpected(ScreenshotFailure{
+                    Kind::lapsed, QStringLiteral("the desktop's question about screenshots went unanswered in time")});
+            }
             co_return std::unexpected(
                 ScreenshotFailure{Kind::unanswered, QStringLiteral("the desktop did not answer the screenshot request")});
         case RequestFailure::Kind::cancelled:
@@ -73,11 +91,23 @@ QCoro::Task<std::expected<QImage, ScreenshotFailure>> screenshot(QDBusConnection
         co_return std::unexpected(ScreenshotFailure{
             Kind::refused, QStringLiteral("the desktop refused the screenshot: %1").arg(answer.error().message)});
     }
-    if (answer->code == 1)
-        co_return std::unexpected(ScreenshotFailure{Kind::refused, QStringLiteral("the desktop refused the screenshot")});
-    if (answer->code != 0)
-        co_return std::unexpected(
-            ScreenshotFailure{Kind::refused, QStringLiteral("the desktop ended the screenshot request without a picture")});
+    if (answer->code != 0) {
+        // The portal answers a "Deny", now or kept from before, as it answers its own
+        // failures: the store tells which.
+        if (co_await keptScreenshotAnswer(bus) == KeptAnswer::deny) {
+            const bool forgotten = co_await forgetScreenshotAnswer(bus);
+            co_return std::unexpected(ScreenshotFailure{
+                forgotten ? Kind::denied : Kind::refused,
+                forgotten ? QStringLiteral("screenshots were denied; the desktop asks again next time")
+                          : QStringLiteral("screenshots were denied, and the desktop keeps that answer")});
+        }
+        if (questionGone)
+            co_return std::unexpected(ScreenshotFailure{
+                Kind::lapsed, QStringLiteral("the desktop's question about screenshots went unanswered in time")});
+        co_return std::unexpected(ScreenshotFailure{
+            Kind::refused, answer->code == 1 ? QStringLiteral("the desktop refused the screenshot")
+                                             : QStringLiteral("the desktop ended the screenshot request without a picture")});
+    }
     // A screen's worth of PNG takes a moment to decode: not on the thread that draws.
     const QUrl uri(answer->results.value(uriKey).toString());
     auto decoding = Platform::runOnWorker([uri] { return takePicture(uri); });

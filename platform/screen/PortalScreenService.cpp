@@ -25,6 +25,10 @@ CaptureFailure::Cause causeOf(Portal::ScreenshotFailure::Kind kind) {
     switch (kind) {
     case Kind::refused:
         return CaptureFailure::Cause::refused;
+    case Kind::denied:
+        return CaptureFailure::Cause::denied;
+    case Kind::lapsed:
+        return CaptureFailure::Cause::lapsed;
     case Kind::unanswered:
         return CaptureFailure::Cause::unanswered;
     case Kind::unsaved:

@@ -17,9 +17,10 @@ namespace Platform {
 
 class PortalScreenService final : public ScreenService {
 public:
-    // How long the portal may take to answer: it may be waiting for the user's answer to
-    // its prompt ("Allow Applications to Take Screenshots?"), which takes a person a while.
-    static constexpr std::chrono::seconds answerLimit{120};
+    // How long the portal may take to answer. It may be waiting for the user's answer to its
+    // question ("Allow Applications to Take Screenshots?"), but it waits for that only so
+    // long itself: no answer comes after that, however long the app waits.
+    static constexpr std::chrono::seconds answerLimit{40};
     // How long a frozen picture stands for the screen.
     static constexpr std::chrono::seconds frozenLife{30};
 

@@ -15,9 +15,10 @@
 namespace Platform {
 
 struct CaptureFailure {
-    // What the user is told about: the desktop refused, did not answer, or could not save
-    // the picture; anything else is told as a picture that did not come.
-    enum class Cause { other, refused, unanswered, unsaved };
+    // What the user is told about: the desktop refused, the user denied it (and the desktop
+    // asks again next time), its question lapsed unanswered, it did not answer, or it could
+    // not save the picture; anything else is told as a picture that did not come.
+    enum class Cause { other, refused, denied, lapsed, unanswered, unsaved };
 
     QString message;  // a sentence for the log and the command line
     Cause cause = Cause::other;

@@ -207,7 +207,7 @@ TEST(NoticeRenderTests, TapClosesOnlyANoticeThatDoesNotLinger) {
     EXPECT_EQ(closes, 1);
 }
 
-TEST(NoticeRenderTests, EachPreviewLineWrapsOnItsOwnAndDetailsAreNeverCut) {
+TEST(NoticeRenderTests, EachPreviewLineIsWrappedOnItsOwnAndDetailsAreNeverCut) {
     auto shown = [](const NoticeContent& content) {
         NoticeView view(content, NoticeView::Actions{}, QStringLiteral("Glyphnab"), true);
         return std::pair{view.previewText(), view.detailText()};
@@ -230,6 +230,11 @@ TEST(NoticeRenderTests, EachPreviewLineWrapsOnItsOwnAndDetailsAreNeverCut) {
     // The notices that say why nothing was copied give their advice whole.
     const QList<std::pair<QString, QString>> failures{
         {GlyphnabCore::Words::errorCapture(), GlyphnabCore::Words::errorCaptureDetail()},
+        {GlyphnabCore::Words::errorCapture(), GlyphnabCore::Words::errorCaptureRefused()},
+        {GlyphnabCore::Words::errorCapture(), GlyphnabCore::Words::errorCaptureDenied()},
+        {GlyphnabCore::Words::errorCapture(), GlyphnabCore::Words::errorCaptureLapsed()},
+        {GlyphnabCore::Words::errorCapture(), GlyphnabCore::Words::errorCaptureUnanswered()},
+        {GlyphnabCore::Words::errorCapture(), GlyphnabCore::Words::errorCaptureUnsaved()},
         {GlyphnabCore::Words::errorRead(), GlyphnabCore::Words::errorReadDetail()},
         {GlyphnabCore::Words::errorClipboard(), GlyphnabCore::Words::errorClipboardDetail()},
         {GlyphnabCore::Words::errorFile(), GlyphnabCore::Words::errorFileDetail()},
