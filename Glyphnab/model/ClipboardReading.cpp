@@ -129,7 +129,8 @@ QList<QUrl> GlyphnabModel::askForFiles(bool multiple, const QString& title) {
     ask.multiple = multiple;
     ask.canCreateFolders = false;
     ask.typesName = Words::fromFileTypes();
-    ask.message = title;
+    // Titled after the menu item that opened it; the desktop's chooser says "Open" itself.
+    ask.title = title;
     ask.start = QUrl::fromLocalFile(pickStartFolder(
         pickFolder_, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()));
     const QList<QUrl> chosen = system_.mac.openPanel(ask);

@@ -3,10 +3,15 @@
 #include "ZantrelKit/RunModes.h"
 #include "ZantrelUI/context/AppContext.h"
 #include "ZantrelUI/context/Environment.h"
+#include "ZantrelKit/Copy.h"
 #include "ZantrelUI/context/FileFilters.h"
 #include "ZantrelUI/context/Links.h"
 #include "platform/async/MainThread.h"
 #include "platform/log/Log.h"
+#include "platform/portal/PortalFileChooser.h"
+#include "platform/screen/PortalScreenService.h"
+
+#include <QCoroTask>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,6 +21,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QWidget>
@@ -231,6 +238,51 @@ void showMessage(QFileDialog& dialog, const QString& message) {
     grid->addWidget(line, 0, 0, 1, columns);
 }
 
+// Qt's own dialog opens too narrow for its detail columns, which then cut their texts
+// ("399...tes"): the size, type and date columns take what their texts need, the name
+// the rest, in a dialog wide enough for all four.
+void fitColumns(QFileDialog& dialog) {
+    const QFontMetrics metrics(dialog.font());
+    dialog.resize(std::max(dialog.width(), metrics.averageCharWidth() * 100),
+                  std::max(dialog.height(), metrics.height() * 28));
+    for (QTreeView* details : dialog.findChildren<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setMinimumSectionSize(metrics.averageCharWidth() * 6);
+        for (int column = 0; column < header->count(); ++column)
+            header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
+}
+
+// The desktop's own file chooser, where a portal offers one. Nothing when there is none or
+// it failed: Qt's dialog asks instead. A message has no place in the portal's chooser.
+std::optional<QList<QUrl>> askThePortal(const OpenAsk& ask) {
+    if (ask.message)
+        return std::nullopt;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!Platform::Portal::offers(bus, QString::fromLatin1(Platform::Portal::fileChooserInterface)))
+        return std::nullopt;
+    Platform::Portal::OpenFileAsk portalAsk;
+    portalAsk.title = ask.title.value_or(QString());
+    portalAsk.acceptLabel = ask.prompt;
+    portalAsk.multiple = ask.multiple;
+    portalAsk.folders = ask.folders;
+    if (!ask.types.isEmpty() && !ask.folders) {
+        const QStringList patterns = FileFilters::patterns(ask.types);
+        if (!patterns.isEmpty())
+            portalAsk.filters = {Platform::Portal::FileFilter{ask.typesName.value_or(ask.types.join(u", ")), patterns},
+                                 Platform::Portal::FileFilter{ZantrelKit::Copy::Panels::allFiles(), {QStringLiteral("*")}}};
+    }
+    if (ask.start && ask.start->isLocalFile())
+        portalAsk.startFolder = ask.start->toLocalFile();
+    auto chosen = QCoro::waitFor(Platform::Portal::openFile(bus, Platform::portalParentWindow(), portalAsk));
+    if (!chosen) {
+        log().notice(u"the desktop's file chooser failed, Qt's dialog asks: %{public}s", chosen.error().message);
+        return std::nullopt;
+    }
+    return *chosen;
+}
+
 }  // namespace
 
 void prepareOpenDialog(QFileDialog& dialog, const OpenAsk& ask) {
@@ -256,14 +308,22 @@ void prepareOpenDialog(QFileDialog& dialog, const OpenAsk& ask) {
     }
     if (ask.start)
         dialog.setDirectoryUrl(*ask.start);
+    if (ask.title)
+        dialog.setWindowTitle(*ask.title);
     if (ask.message)
         showMessage(dialog, *ask.message);
     if (ask.prompt)
         dialog.setLabelText(QFileDialog::Accept, *ask.prompt);
+    fitColumns(dialog);
 }
 
 QList<QUrl> openPanel(const OpenAsk& ask) {
     Platform::assertMain();
+    if (std::optional<QList<QUrl>> chosen = askThePortal(ask)) {
+        if (!ask.multiple && chosen->size() > 1)
+            *chosen = chosen->mid(0, 1);
+        return *chosen;
+    }
     QFileDialog dialog;
     prepareOpenDialog(dialog, ask);
     bringAppForward();

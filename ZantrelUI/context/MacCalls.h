@@ -36,6 +36,7 @@ struct OpenAsk {
     // The name of one filter that offers all `types` at once, beside "All files"; none =
     // one filter per type.
     std::optional<QString> typesName;
+    std::optional<QString> title;       // the dialog's title; none = the dialog's own
 
     friend bool operator==(const OpenAsk&, const OpenAsk&) = default;
 };

@@ -61,7 +61,7 @@ bool FakePortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
     const QList<QVariant> args = message.arguments();
     if (message.interface() == u"org.freedesktop.DBus.Properties" && member == u"Get") {
         const QString interface = args.value(0).toString();
-        if (interface == u"org.freedesktop.portal.Screenshot" ||
+        if (interface == u"org.freedesktop.portal.Screenshot" || interface == u"org.freedesktop.portal.FileChooser" ||
             (interface == u"org.freedesktop.portal.GlobalShortcuts" && offersShortcuts)) {
             bus_.send(message.createReply(QVariant::fromValue(QDBusVariant(uint(1)))));
         } else {
@@ -74,6 +74,16 @@ bool FakePortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
         const QMutexLocker guard(&lock_);
         seen_.closed.append(message.path());
         bus_.send(message.createReply());
+        return true;
+    }
+    if (member == u"OpenFile") {
+        const QVariantMap options = qdbus_cast<QVariantMap>(args.value(2));
+        {
+            const QMutexLocker guard(&lock_);
+            seen_.openFileTitle = args.value(1).toString();
+            seen_.openFileOptions = options;
+        }
+        respond(message, options, {{QStringLiteral("uris"), chosen}});
         return true;
     }
     if (member == u"Screenshot") {

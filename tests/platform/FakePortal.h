@@ -32,6 +32,7 @@ public:
     bool reportsShortcuts = true;         // false: success with an empty list
     bool needsFolder = false;             // refuses a screenshot while pictureFolder is missing
     bool offersShortcuts = true;
+    QStringList chosen;                   // what the file chooser answers, as URIs
 
     // What was asked.
     struct Seen {
@@ -40,6 +41,8 @@ public:
         Platform::Portal::ShortcutList bound;  // the last BindShortcuts list
         QStringList closed;                    // request paths closed
         QString session;
+        QString openFileTitle;
+        QVariantMap openFileOptions;
     };
     Seen seen() const;
 

@@ -4,7 +4,9 @@
 
 #include "platform/hotkeys/PortalHotKeyService.h"
 #include "platform/portal/PortalRequest.h"
+#include "platform/portal/PortalFileChooser.h"
 #include "platform/portal/PortalScreenshot.h"
+#include "platform/async/Clock.h"
 #include "platform/screen/PortalScreenService.h"
 #include "platform/screen/ScreenService.h"
 #include "tests/Glyphnab/PrivateBus.h"
@@ -12,6 +14,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoroTask>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -63,6 +68,110 @@ TEST_F(PortalTest, AScreenshotIsTakenWithoutThePickerReadAndItsFileRemoved) {
     EXPECT_FALSE(portal_->seen().screenshotOptions.value(QStringLiteral("interactive")).toBool());
     // No screenshot stays behind.
     EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+}
+
+// The desktop's own file chooser: its filter, folder and title as the portal takes them, and
+// each of its answers.
+TEST_F(PortalTest, TheFileChooserIsAskedWithItsFilterAndFolderAndEachAnswerIsKept) {
+    using Platform::Portal::FileFilter;
+    Platform::Portal::OpenFileAsk ask;
+    ask.title = QStringLiteral("Text from File");
+    ask.multiple = true;
+    ask.filters = {FileFilter{QStringLiteral("Pictures and PDFs"), {QStringLiteral("*.png"), QStringLiteral("*.pdf")}},
+                   FileFilter{QStringLiteral("All files"), {QStringLiteral("*")}}};
+    ask.startFolder = folder_.path();
+    portal_->chosen = {QStringLiteral("file:///tmp/a.png"), QStringLiteral("file:///tmp/b%20c.pdf")};
+    const auto chosen = QCoro::waitFor(Platform::Portal::openFile(*client_, QString(), ask));
+    ASSERT_TRUE(chosen.has_value()) << chosen.error().message.toStdString();
+    EXPECT_EQ(*chosen, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/a.png")),
+                                    QUrl::fromLocalFile(QStringLiteral("/tmp/b c.pdf"))}));
+    const auto seen = portal_->seen();
+    EXPECT_EQ(seen.openFileTitle, QStringLiteral("Text from File"));
+    EXPECT_TRUE(seen.openFileOptions.value(QStringLiteral("multiple")).toBool());
+    EXPECT_FALSE(seen.openFileOptions.value(QStringLiteral("directory")).toBool());
+    // A path as a zero-ended byte string.
+    EXPECT_EQ(seen.openFileOptions.value(QStringLiteral("current_folder")).toByteArray(),
+              QFile::encodeName(folder_.path()) + QByteArray(1, '\0'));
+    const auto filters = qdbus_cast<QList<FileFilter>>(seen.openFileOptions.value(QStringLiteral("filters")));
+    EXPECT_EQ(filters, ask.filters);
+    EXPECT_EQ(qdbus_cast<FileFilter>(seen.openFileOptions.value(QStringLiteral("current_filter"))), ask.filters.first());
+
+    portal_->code = 1;  // cancelled: nothing chosen, no failure
+    const auto cancelled = QCoro::waitFor(Platform::Portal::openFile(*client_, QString(), ask));
+    ASSERT_TRUE(cancelled.has_value());
+    EXPECT_TRUE(cancelled->isEmpty());
+    portal_->code = 2;  // ended another way: the caller asks in its own dialog
+    EXPECT_FALSE(QCoro::waitFor(Platform::Portal::openFile(*client_, QString(), ask)).has_value());
+}
+
+// The portal's permission store, holding the answer to its screenshot question for apps
+// outside a sandbox (the empty app id), or nothing.
+class FakePermissionStore final : public QDBusVirtualObject {
+public:
+    explicit FakePermissionStore(QDBusConnection bus) : bus_(std::move(bus)) {
+        qDBusRegisterMetaType<QMap<QString, QStringList>>();
+        serving = bus_.registerVirtualObject(QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"), this) &&
+                  bus_.registerService(QStringLiteral("org.freedesktop.impl.portal.PermissionStore"));
+    }
+    ~FakePermissionStore() override {
+        bus_.unregisterObject(QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"));
+        bus_.unregisterService(QStringLiteral("org.freedesktop.impl.portal.PermissionStore"));
+    }
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+        const QStringList args{message.arguments().value(0).toString(), message.arguments().value(1).toString(),
+                               message.arguments().value(2).toString()};
+        if (message.member() == u"Lookup" && args[0] == u"screenshot" && args[1] == u"screenshot" && kept) {
+            bus_.send(message.createReply(
+                {QVariant::fromValue(QMap<QString, QStringList>{{QString(), {*kept}}}),
+                 QVariant::fromValue(QDBusVariant(QString()))}));
+        } else if (message.member() == u"DeletePermission") {
+            deleted.append(args.join(u'|'));
+            kept.reset();
+            bus_.send(message.createReply());
+        } else {
+            bus_.send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                                               QStringLiteral("No entry")));
+        }
+        return true;
+    }
+
+    bool serving = false;
+    std::optional<QString> kept;
+    QStringList deleted;
+
+private:
+    QDBusConnection bus_;
+};
+
+// The portal answers a "Deny" (now, or kept from before) and its own failures alike: the
+// kept answer tells a denial, which is forgotten so that the next grab asks again. Its
+// question gives up by itself: an answer later than that never comes, and the question is
+// closed with the request.
+TEST_F(PortalTest, ADeniedScreenshotIsAskedAgainNextTimeAndALapsedQuestionIsClosed) {
+    using Kind = Platform::Portal::ScreenshotFailure::Kind;
+    FakePermissionStore store(daemon_.connect(QStringLiteral("fake-portal")));
+    ASSERT_TRUE(store.serving);
+    store.kept = QStringLiteral("no");
+    portal_->code = 2;
+    const auto denied = QCoro::waitFor(Platform::Portal::screenshot(*client_, QString(), 5s));
+    ASSERT_FALSE(denied.has_value());
+    EXPECT_EQ(denied.error().kind, Kind::denied);
+    EXPECT_EQ(store.deleted, QStringList{QStringLiteral("screenshot|screenshot|")});
+    // Nothing kept: the desktop's own failure stays a refusal.
+    const auto refused = QCoro::waitFor(Platform::Portal::screenshot(*client_, QString(), 5s));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, Kind::refused);
+    EXPECT_EQ(store.deleted.size(), 1);
+
+    Platform::ManualClock clock;
+    Platform::ScopedClock scoped(clock);
+    portal_->code = 0;
+    portal_->answers = false;
+    const auto lapsed = QCoro::waitFor(Platform::Portal::screenshot(*client_, QString(), 40s));
+    ASSERT_FALSE(lapsed.has_value());
+    EXPECT_EQ(lapsed.error().kind, Kind::lapsed);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return portal_->seen().closed.size() == 1; }));
 }
 
 TEST_F(PortalTest, EachFailureOfTheScreenshotIsNamed) {

@@ -699,7 +699,9 @@ TEST_F(GlyphnabModelTests, TextFromFileOffersPicturesAndPdfsAndOpensWhereTheLast
     ASSERT_EQ(openAsks.size(), 1u);
     const ZantrelUI::OpenAsk& first = openAsks.front();
     EXPECT_EQ(first.typesName, GlyphnabCore::Words::fromFileTypes());
-    EXPECT_EQ(first.message, GlyphnabCore::Words::fromFileTitle());
+    // Titled after the item, with no message: a message would keep the desktop's chooser away.
+    EXPECT_EQ(first.title, GlyphnabCore::Words::fromFileTitle());
+    EXPECT_FALSE(first.message.has_value());
     EXPECT_TRUE(first.multiple);
     ASSERT_TRUE(first.start.has_value());
     EXPECT_EQ(first.start->toLocalFile(),
@@ -727,7 +729,7 @@ TEST_F(GlyphnabModelTests, ReadingACodeInAFileCopiesOnlyACode) {
     runUntilIdle(*model);
     ASSERT_EQ(openAsks.size(), 1u);
     EXPECT_FALSE(openAsks.front().multiple);
-    EXPECT_EQ(openAsks.front().message, Words::fromFileCodeTitle());
+    EXPECT_EQ(openAsks.front().title, Words::fromFileCodeTitle());
     EXPECT_EQ(board->string(), QStringLiteral("hello"));
     ASSERT_NE(notice->shown.back().asDone(), nullptr);
     EXPECT_EQ(notice->shown.back().asDone()->source, GrabSource::file);

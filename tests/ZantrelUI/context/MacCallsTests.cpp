@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QFile>
+#include <QTreeView>
+#include <QHeaderView>
 #include <QListView>
 #include <QTest>
 #include <QSet>
@@ -66,7 +69,7 @@ TEST(MacCalls, RecordingValuesRecordAndLeaveTheDesktopAlone) {
     calls.reveal({QUrl::fromLocalFile(QStringLiteral("/tmp/a")), QUrl::fromLocalFile(QStringLiteral("/tmp/b"))});
     EXPECT_EQ(record->calls, (std::vector<QString>{QStringLiteral("loginStatus"), QStringLiteral("login off"),
                                                    QStringLiteral("quit"), QStringLiteral("reveal 2")}));
-    const OpenAsk ask{false, {QStringLiteral("application/pdf")}, true, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt};
+    const OpenAsk ask{false, {QStringLiteral("application/pdf")}, true, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt, std::nullopt};
     EXPECT_TRUE(calls.openPanel(ask).isEmpty());
     ASSERT_EQ(record->openAsks.size(), 1u);
     EXPECT_EQ(record->openAsks[0], ask);
@@ -208,6 +211,44 @@ TEST(OpenDialogFilters, TheDialogIsSetUpWithTheFilterTheFolderAndTheMessage) {
     ZantrelUI::LiveCalls::prepareOpenDialog(plain, ask);
     ASSERT_EQ(plain.nameFilters().size(), 1);
     EXPECT_TRUE(plain.nameFilters().first().contains(QStringLiteral("*.pdf")));
+}
+
+// Qt's own dialog, where the desktop has no file chooser: titled as asked, and wide enough
+// for whole texts in its size and type columns ("399 bytes", not "399...tes").
+TEST(OpenDialogLayout, TheTitleIsTheOneAskedAndTheDetailColumnsShowWholeTexts) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile sample(folder.filePath(QStringLiteral("a scanned receipt from the shop.png")));
+    ASSERT_TRUE(sample.open(QIODevice::WriteOnly));
+    sample.write(QByteArray(399, 'x'));
+    sample.close();
+    OpenAsk ask;
+    ask.types = {QStringLiteral("image/*"), QStringLiteral("application/pdf")};
+    ask.typesName = QStringLiteral("Pictures and PDFs");
+    ask.title = QStringLiteral("Text from File");
+    ask.start = QUrl::fromLocalFile(folder.path());
+    QFileDialog dialog;
+    dialog.setViewMode(QFileDialog::Detail);
+    ZantrelUI::LiveCalls::prepareOpenDialog(dialog, ask);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Text from File"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("message")), nullptr);
+    dialog.show();
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 1; }, 20'000));
+    QTest::qWait(50);
+    const QHeaderView* header = details->header();
+    int used = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        SCOPED_TRACE(column);
+        used += header->sectionSize(column);
+        if (column == 0)
+            continue;
+        const QModelIndex cell = details->model()->index(0, column, details->rootIndex());
+        const QString text = cell.data().toString();
+        EXPECT_GE(header->sectionSize(column), details->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+    EXPECT_LE(used, details->viewport()->width()) << "no column is pushed out of sight";
 }
 
 TEST(OpenDialogFilters, SeveralFoldersAreReturnedWhenSeveralMayBeChosen) {
