@@ -170,6 +170,11 @@ void AppDelegate::finishLaunching() {
         windows_->setHotKeyBindings(bindings_.get());
     if (auto* controller = qobject_cast<StatusController*>(status_.get()))
         controller->setHotKeyBindings(bindings_.get());
+    // Where no tray icon shows, the windows carry the main menu: nothing else quits.
+    menu_->setMenuBarWanted([self] {
+        const auto* controller = self ? qobject_cast<const StatusController*>(self->status_.get()) : nullptr;
+        return controller == nullptr || !controller->iconOnPanel();
+    });
 
     // 10. The Services entry and the rest of the bus interface.
     services_.model = &grabs;

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeySequence>
+#include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace Glyphnab {
@@ -31,6 +33,8 @@ QAction* item(QMenu* menu, const QString& title, const QKeySequence& keys, std::
 std::function<void()> toFocusWidget(const char* slot) {
     return [slot] { ZantrelUI::StandardMenus::Responder::perform(slot); };
 }
+
+const QString menuBarName = QStringLiteral("mainMenuBar");
 
 bool isOrdinaryWindow(const QWidget* widget) {
     if (!widget->isWindow())
@@ -85,6 +89,42 @@ void MainMenu::attach(QWidget* window) const {
     for (QAction* action : actions())
         if (!present.contains(action))
             window->addAction(action);
+    placeMenuBar(window);
+}
+
+QMenuBar* MainMenu::menuBarOf(const QWidget* window) {
+    return window->findChild<QMenuBar*>(menuBarName, Qt::FindDirectChildrenOnly);
+}
+
+void MainMenu::placeMenuBar(QWidget* window) const {
+    // Dialogs (a file chooser, a question) keep their own look; a window without a layout
+    // has no room kept for a bar.
+    QLayout* layout = window->layout();
+    if (window->windowType() != Qt::Window || layout == nullptr)
+        return;
+    QMenuBar* bar = menuBarOf(window);
+    const bool wanted = barWanted_ && barWanted_();
+    if (!wanted) {
+        if (bar != nullptr) {
+            if (layout->menuBar() == bar)
+                layout->setMenuBar(nullptr);
+            delete bar;
+        }
+        return;
+    }
+    if (bar == nullptr) {
+        bar = new QMenuBar(window);
+        bar->setObjectName(menuBarName);
+        // In the window, even where a desktop would take menu bars into a global one of its
+        // own: such a desktop has a tray, and this bar is for those that have not.
+        bar->setNativeMenuBar(false);
+        for (QMenu* menu : menus_)
+            bar->addMenu(menu);
+    }
+    // The window's layout is made anew each time its content is.
+    if (layout->menuBar() != bar)
+        layout->setMenuBar(bar);
+    bar->show();
 }
 
 bool MainMenu::eventFilter(QObject* watched, QEvent* event) {

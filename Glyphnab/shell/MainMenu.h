@@ -1,9 +1,11 @@
 #pragma once
 
-// The app's main menu: the app menu (Settings…, Quit), Edit and Window. A tray app on a
-// Linux desktop has no menu bar to put it in, so the menus are never shown: their actions
-// are attached to every ordinary window of the app as it appears, which makes the command
-// keys (Ctrl-based) work in Settings, Onboarding and the grant panel.
+// The app's main menu: the app menu (Settings…, Quit), Edit and Window. A Linux desktop has
+// no menu bar of its own to put it in: the actions are attached to every ordinary window of
+// the app as it appears, which makes the command keys (Ctrl-based) work in Settings,
+// Onboarding and the grant panel. Where no tray icon shows (GNOME and sway have no tray, or
+// the icon is turned off), nothing else opens Settings or quits, so those windows then also
+// show the menus in a menu bar.
 
 #include <QList>
 #include <QObject>
@@ -13,6 +15,8 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
+class QWidget;
 
 namespace Glyphnab {
 
@@ -31,12 +35,19 @@ public:
     void install();
     // The same for one window now.
     void attach(QWidget* window) const;
+    // Asked each time a window shows: whether it should carry the menu bar.
+    void setMenuBarWanted(std::function<bool()> wanted) { barWanted_ = std::move(wanted); }
+    // The menu bar a window carries, if any.
+    static QMenuBar* menuBarOf(const QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeMenuBar(QWidget* window) const;
+
     QList<QMenu*> menus_;
+    std::function<bool()> barWanted_;
 };
 
 }  // namespace Glyphnab

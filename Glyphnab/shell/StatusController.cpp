@@ -7,6 +7,7 @@
 #include "ZantrelUI/desktop/KeyboardLayout.h"
 #include "ZantrelUI/desktop/MenuKeyStyle.h"
 #include "platform/async/MainThread.h"
+#include "platform/desktop/TrayHost.h"
 #include "platform/log/Log.h"
 #include "platform/screen/DesktopWatch.h"
 #include "platform/screen/X11Capture.h"
@@ -34,17 +35,13 @@ const Platform::Logger& log() {
 // A tray places a new icon a moment after it is shown, or after the tray itself appears.
 constexpr std::chrono::milliseconds firstPanelLook{700};
 
+bool onWayland() { return QGuiApplication::platformName().startsWith(u"wayland"); }
+
 // Panels that speak StatusNotifierItem tint a symbolic icon named by the theme themselves;
 // the drawn shades stand in where the theme lacks it.
-bool trayTintsSymbolicIcons() {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface() &&
-           bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
-}
-
-QIcon trayIcon(ZantrelUI::ColorScheme shade) {
+QIcon trayIcon(ZantrelUI::ColorScheme shade, bool tintedByPanel) {
     const QIcon drawn = statusTrayIcon(shade);
-    if (!trayTintsSymbolicIcons())
+    if (!tintedByPanel)
         return drawn;
     const QString bundleId = QGuiApplication::desktopFileName();
     return bundleId.isEmpty() ? drawn : QIcon::fromTheme(bundleId + QStringLiteral("-symbolic"), drawn);
@@ -53,7 +50,7 @@ QIcon trayIcon(ZantrelUI::ColorScheme shade) {
 }  // namespace
 
 StatusController::StatusController(GlyphnabModel& model, std::function<void()> openSettings,
-                                   StatusMenu::KeyName keyName, QObject* parent)
+                                   StatusMenu::KeyName keyName, QObject* parent, Platform::TrayHost* host)
     : QObject(parent),
       model_(model),
       openSettings_(std::move(openSettings)),
@@ -61,22 +58,14 @@ StatusController::StatusController(GlyphnabModel& model, std::function<void()> o
                        : StatusMenu::KeyName([](std::uint16_t code) { return ZantrelUI::KeyboardLayout::name(code); })),
       keyStyle_(std::make_unique<ZantrelUI::MenuKeyStyle>()),
       menu_(std::make_unique<QMenu>()),
-      item_(std::make_unique<QSystemTrayIcon>()) {
+      host_(host != nullptr ? *host : Platform::TrayHost::application()) {
     Platform::assertMain();
     menu_->setStyle(keyStyle_.get());
-    followPanel();
-    item_->setToolTip(GlyphnabCore::Words::menuIconTip(model_.appName()));
-    // Filled when it opens, never before.
+    // Filled when it opens, never before (also when the panel asks for it over DBusMenu).
     connect(menu_.get(), &QMenu::aboutToShow, this, &StatusController::rebuildMenu);
-    // The tooltip promises the menu on a click. Either button opens the app's own menu: a
-    // context menu handed to the tray would be redrawn by the panel, in its own look and
-    // order and without the key hints.
-    connect(item_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
-            menu_->popup(QCursor::pos());
-    });
-    shown_ = !model_.prefs().showIcon;
-    follow();
+    shown_ = model_.prefs().showIcon;
+    placeItem();
+    connect(&host_, &Platform::TrayHost::changed, this, &StatusController::placeItem);
     connect(&model_, &GlyphnabModel::prefsChanged, this, &StatusController::follow);
     // The icon's shade follows the panel: it is first known once the tray has placed the
     // icon, and changes with the desktop's theme or the tray's colours. The X server
@@ -101,8 +90,42 @@ bool StatusController::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+void StatusController::placeItem() {
+    Platform::assertMain();
+    if (item_)
+        return;  // Qt's icon registers again by itself with a panel that restarts
+    // Qt decides at its first tray icon, once for the process, whether the panel speaks
+    // StatusNotifierItem. On Wayland there is no other kind of tray: an icon made before
+    // the panel is up would never show, so none is made until it is.
+    exported_ = host_.statusNotifierHost();
+    if (onWayland() && !exported_)
+        return;
+    item_ = std::make_unique<QSystemTrayIcon>();
+    item_->setToolTip(GlyphnabCore::Words::menuIconTip(model_.appName()));
+    if (exported_) {
+        // The panel draws the menu at the icon. A menu the app popped up itself would be a
+        // window of its own on Wayland, placed by the compositor, not at the icon.
+        item_->setContextMenu(menu_.get());
+    } else {
+        // An XEmbed tray tells of clicks only: either button opens the app's own menu, at the
+        // pointer, as the tooltip promises.
+        connect(item_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+                menu_->popup(QCursor::pos());
+        });
+    }
+    shade_.reset();
+    followPanel();
+    item_->setVisible(shown_);
+    if (shown_)
+        log().info(u"tray icon placed, its menu %{public}s", exported_ ? QStringLiteral("drawn by the panel")
+                                                                      : QStringLiteral("drawn by the app"));
+}
+
 void StatusController::followPanel() {
     Platform::assertMain();
+    if (!item_)
+        return;
     std::optional<ZantrelUI::ColorScheme> shade;
     if (const auto link = Platform::applicationX11Link()) {
         if (const auto foreground = Platform::trayForeground(*link)) {
@@ -120,8 +143,10 @@ void StatusController::followPanel() {
     if (shade == shade_)
         return;
     shade_ = shade;
-    item_->setIcon(trayIcon(*shade));
+    item_->setIcon(trayIcon(*shade, exported_));
 }
+
+bool StatusController::iconOnPanel() const { return shown_ && item_ && host_.present(); }
 
 void StatusController::setHotKeyBindings(const HotKeyBindings* bindings) {
     Platform::assertMain();
@@ -140,9 +165,11 @@ void StatusController::follow() {
     if (show == shown_)
         return;
     shown_ = show;
-    item_->setVisible(show);
-    // Without a tray only the shortcuts and opened files reach the app: say so.
-    if (show && !QSystemTrayIcon::isSystemTrayAvailable())
+    if (item_)
+        item_->setVisible(show);
+    // Without a tray only the shortcuts, opened files and the windows' menus reach the app:
+    // say so.
+    if (show && !host_.present())
         log().notice(u"no system tray for the status icon");
 }
 

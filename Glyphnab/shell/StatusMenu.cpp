@@ -125,15 +125,14 @@ void rebuild(QMenu& menu, GlyphnabModel& model, const std::function<void()>& ope
     menu.addMenu(recents);
     menu.addSeparator();
 
+    // No command keys here: a tray menu, drawn by the app or by the panel, takes none, and
+    // Ctrl+, and Ctrl+Q work in the app's own windows.
     QAction* settings = menu.addAction(menuTitle(Words::menuSettings()));
-    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     onTriggered(settings, [openSettings] {
         if (openSettings)
             openSettings();
     });
-    QAction* quit =
-        addModelItem(menu, Words::menuQuit(model.appName()), model, [](GlyphnabModel& m) { m.system().mac.quit(); });
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addModelItem(menu, Words::menuQuit(model.appName()), model, [](GlyphnabModel& m) { m.system().mac.quit(); });
 }
 
 void fillRecents(QMenu& menu, GlyphnabModel& model) {

@@ -24,10 +24,10 @@
 #include "ZantrelUI/settings/ShortcutField.h"
 #include "ZantrelUI/design/Symbols.h"
 #include "platform/async/MainThread.h"
+#include "platform/desktop/TrayHost.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 namespace Glyphnab {
@@ -378,8 +378,9 @@ KeysPage::KeysPage(GlyphnabModel& model, QWidget* parent) : QWidget(parent), mod
     menuBar->setSpacing(8);
     menuBar->addWidget(new TrayIconMark(this), 0, Qt::AlignTop);
     // Without a tray host there is no icon to open: starting the app again opens Settings.
-    menuBar_ = new InkLabel(QSystemTrayIcon::isSystemTrayAvailable() ? Words::keysMenuBar(model.appName())
-                                                                      : Words::keysNoTray(model.appName()),
+    // Asked of the bus, not of Qt's tray, which would decide once for the process.
+    menuBar_ = new InkLabel(Platform::TrayHost::application().present() ? Words::keysMenuBar(model.appName())
+                                                                         : Words::keysNoTray(model.appName()),
                             Fonts::footnote(), Ink::secondary(), true, this);
     menuBar->addWidget(menuBar_, 1);
     stack->addLayout(menuBar);

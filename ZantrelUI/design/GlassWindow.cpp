@@ -77,7 +77,10 @@ void GlassWindow::watchContent(QWidget* content) {
         if (!window_ || content == nullptr)
             return;
         const int w = window_->width();
-        const int h = content->hasHeightForWidth() ? content->heightForWidth(w) : content->sizeHint().height();
+        int h = content->hasHeightForWidth() ? content->heightForWidth(w) : content->sizeHint().height();
+        // A menu bar the app put above the content takes its own height.
+        if (const QLayout* layout = window_->layout(); layout != nullptr && layout->menuBar() != nullptr)
+            h += layout->menuBar()->sizeHint().height();
         fitHeight(h);
     };
     // Re-measured whenever the content's layout asks for it.

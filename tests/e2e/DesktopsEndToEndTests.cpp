@@ -2,10 +2,12 @@
 // portal pinned to the desktop's own backends: Plasma (KWin, whose KGlobalAccel takes the
 // grab shortcuts) and GNOME (no global shortcuts for apps; its first screenshot asks).
 
+#include "tests/e2e/ClipboardPicture.h"
 #include "tests/support/GnomeSession.h"
 #include "tests/support/KdeSession.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -139,6 +141,72 @@ TEST(KdeEndToEnd, TheGrabShortcutsAreKGlobalAccelsActionsAndAPressAndADragCopyTh
 }
 #endif
 
+// A Wayland client sees the clipboard only while it has the keyboard; the clipboard route
+// reads it while another app has it.
+TEST(KdeEndToEnd, TheClipboardRouteReadsThePictureWhileAnotherAppHasTheFocus) {
+    QTemporaryDir state;
+    TestSupport::KdeSession session;
+    if (!session.isRunning())
+        GTEST_SKIP() << session.error().toStdString();
+    QSettings defaults(state.filePath(QStringLiteral("defaults")), QSettings::IniFormat);
+    defaults.setValue(QStringLiteral("preferences"), QByteArray(R"({"onboarded":true,"route":"clipboard"})"));
+    defaults.sync();
+    QProcess& glyphnab = session.start(app, {QStringLiteral("--state-dir"), state.path()});
+    ASSERT_TRUE(ownsItsName(session)) << glyphnab.readAllStandardError().toStdString();
+    QProcess& other = session.start(helper, {QStringLiteral("window"), QStringLiteral("#ffffff"), QStringLiteral("Another app")});
+    ASSERT_TRUE(TestSupport::waitForLine(other, QStringLiteral("painted"), 60s));
+    ASSERT_TRUE(ClipboardPicture::offerOnWayland(session, ClipboardPicture::png(QStringLiteral("Pictures read aside"))));
+    TestSupport::CommandResult grab;
+    DesktopSession::waitFor(
+        [&] {
+            grab = session.run(app, {QStringLiteral("grab")}, 120s);
+            return !grab.err.contains(QStringLiteral("isn't ready yet"));
+        },
+        120s);
+    EXPECT_EQ(grab.exitCode, 0) << grab.err.toStdString();
+    EXPECT_EQ(grab.out.simplified(), QStringLiteral("Pictures read aside")) << grab.err.toStdString();
+}
+
+// Plasma's panel may come up after the app: the icon is registered once its watcher and host
+// are there, and the panel is handed the menu to draw at the icon (over DBusMenu), rather
+// than the app popping up a menu that Wayland makes a window of its own.
+TEST(KdeEndToEnd, APanelThatComesAfterTheAppGetsTheIconAndTheMenuToDraw) {
+    QTemporaryDir state;
+    TestSupport::KdeSession session;
+    if (!session.isRunning())
+        GTEST_SKIP() << session.error().toStdString();
+    QProcess& glyphnab = startApp(session, state, true);
+    ASSERT_TRUE(ownsItsName(session)) << glyphnab.readAllStandardError().toStdString();
+    QProcess& panel = session.start(helper, {QStringLiteral("tray")});
+    ASSERT_TRUE(TestSupport::waitForLine(panel, QStringLiteral("ready"), 60s));
+    const std::optional<QString> line = TestSupport::waitForLine(panel, QStringLiteral("registered "), 60s);
+    ASSERT_TRUE(line.has_value()) << glyphnab.readAllStandardError().toStdString();
+    const QString item = line->mid(QStringLiteral("registered ").size()).trimmed();
+    const auto menuPath = session.call({item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.freedesktop.DBus.Properties"),
+                                        QStringLiteral("Get"), QStringLiteral("ss"), QStringLiteral("org.kde.StatusNotifierItem"),
+                                        QStringLiteral("Menu")});
+    ASSERT_TRUE(menuPath.out.contains(QStringLiteral("/MenuBar"))) << menuPath.out.toStdString() << menuPath.err.toStdString();
+    // The panel asks for the menu as it opens it: the items are there, with no keys the
+    // menu could not take.
+    session.call({item, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("AboutToShow"),
+                  QStringLiteral("i"), QStringLiteral("0")});
+    TestSupport::CommandResult layout;
+    EXPECT_TRUE(DesktopSession::waitFor(
+        [&] {
+            // "--": the depth -1 is no option of busctl's.
+            layout = session.call({QStringLiteral("--"), item, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
+                                   QStringLiteral("GetLayout"), QStringLiteral("iias"), QStringLiteral("0"), QStringLiteral("-1"),
+                                   QStringLiteral("0")});
+            return layout.out.contains(QStringLiteral("Quit Glyphnab"));
+        },
+        30s))
+        << layout.out.toStdString() << layout.err.toStdString();
+    // busctl writes "…" in octal escapes.
+    for (const char* words : {"Text from Clipboard Picture", "Text from File", "Settings", "Recent Grabs"})
+        EXPECT_TRUE(layout.out.contains(QString::fromUtf8(words))) << words;
+    EXPECT_FALSE(layout.out.contains(QStringLiteral("\"Control\" \"Q\""))) << layout.out.toStdString();
+}
+
 TEST(GnomeEndToEnd, TheFirstRunGivesTheGrabCommandsAPromptAnsweredLateIsKeptAndADragCopiesTheText) {
     QTemporaryDir state;  // outlives the session: the app writes its state as it ends
     TestSupport::GnomeSession session(1920, 1080);
@@ -254,6 +322,57 @@ TEST(GnomeEndToEnd, TheFirstRunGivesTheGrabCommandsAPromptAnsweredLateIsKeptAndA
               u"true");
     EXPECT_TRUE(again->waitForFinished(60000));
     EXPECT_TRUE(DesktopSession::waitFor([&] { return eval(covered) == u"false"; }, 60s));
+}
+
+// GNOME keeps a "Deny" to its screenshot question for every app outside a sandbox and has
+// no setting to take it back: the app says so, forgets it, and the next grab asks again. The
+// portal stops waiting for the answer after about 25 s; an answer given later counts for
+// nothing, so the app says so then, without a silent minute.
+TEST(GnomeEndToEnd, ADenyIsToldAndAskedAgainAndALapsedQuestionIsToldAndGoes) {
+    QTemporaryDir state;
+    TestSupport::GnomeSession session(1920, 1080);
+    if (!session.isRunning())
+        GTEST_SKIP() << session.error().toStdString();
+    const auto eval = [&](const QString& script) { return session.eval(script).value_or(QString()); };
+    QProcess& glyphnab = startApp(session, state, true);
+    ASSERT_TRUE(ownsItsName(session)) << glyphnab.readAllStandardError().toStdString();
+    ASSERT_EQ(eval(QStringLiteral(
+                  "globalThis.glyphnab = {prompts: 0};"
+                  "Main.layoutManager.modalDialogGroup.connect('actor-added', (g, d) => d.connect('opened', () => {"
+                  " if (d.buttonLayout && d.buttonLayout.get_children().some(b => b.label === 'Allow'))"
+                  " globalThis.glyphnab.prompts++; })); true")),
+              u"true");
+    const auto prompts = [&] { return eval(QStringLiteral("globalThis.glyphnab.prompts")).toInt(); };
+    const auto stored = [&] {
+        return session.call({QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+                             QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
+                             QStringLiteral("org.freedesktop.impl.portal.PermissionStore"), QStringLiteral("Lookup"),
+                             QStringLiteral("ss"), QStringLiteral("screenshot"), QStringLiteral("screenshot")})
+            .out;
+    };
+
+    // Denied: the command says so, and the answer is not kept.
+    QProcess* denied = startGrab(session, [&] { return prompts() == 1; });
+    ASSERT_NE(denied, nullptr);
+    ASSERT_TRUE(session.pressDialogButton(QStringLiteral("Deny")));
+    ASSERT_TRUE(denied->waitForFinished(60000));
+    EXPECT_NE(denied->exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(denied->readAllStandardError()).contains(QStringLiteral("denied")));
+    EXPECT_FALSE(stored().contains(QStringLiteral("\"no\""))) << stored().toStdString();
+    if (const QString shots = qEnvironmentVariable("GLYPHNAB_SHOTS"); !shots.isEmpty())
+        session.screenshot().save(shots + QStringLiteral("/gnome-denied-notice.png"));
+
+    // The next grab asks again; left unanswered, the question lapses.
+    QElapsedTimer waited;
+    waited.start();
+    QProcess* lapsed = startGrab(session, [&] { return prompts() == 2; });
+    ASSERT_NE(lapsed, nullptr);
+    ASSERT_TRUE(lapsed->waitForFinished(120000));
+    EXPECT_LT(waited.elapsed(), 90000) << "no silent minute after the question gave up";
+    EXPECT_NE(lapsed->exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(lapsed->readAllStandardError()).contains(QStringLiteral("unanswered")));
+    if (const QString shots = qEnvironmentVariable("GLYPHNAB_SHOTS"); !shots.isEmpty())
+        session.screenshot().save(shots + QStringLiteral("/gnome-lapsed-notice.png"));
 }
 
 }  // namespace

@@ -2,16 +2,23 @@
 // grab command pictures the screens through the portal's Screenshot and covers the output
 // with the frozen picture; without a portal the app says what is missing.
 
+#include "tests/e2e/ClipboardPicture.h"
 #include "tests/support/SessionProcesses.h"
 #include "tests/support/WaylandSession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRect>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -114,17 +121,77 @@ private:
     QByteArray all_;
 };
 
+// The process whose window sway gives the keyboard; 0 when none has it.
+qint64 focusedPid(const WaylandSession& session) {
+    std::function<qint64(const QJsonObject&)> find = [&](const QJsonObject& node) -> qint64 {
+        if (node.value(QStringLiteral("focused")).toBool())
+            return node.value(QStringLiteral("pid")).toInteger();
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue child : node.value(QLatin1String(children)).toArray())
+                if (const qint64 pid = find(child.toObject()))
+                    return pid;
+        return 0;
+    };
+    return find(QJsonDocument::fromJson(
+                    session.swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}).out.toUtf8())
+                    .object());
+}
+
+// Where sway shows the content of the first window of a process; empty when none.
+QRect contentOf(const WaylandSession& session, qint64 pid) {
+    std::function<QRect(const QJsonObject&)> find = [&](const QJsonObject& node) -> QRect {
+        if (node.value(QStringLiteral("pid")).toInteger() == pid) {
+            const QJsonObject r = node.value(QStringLiteral("rect")).toObject();
+            const QJsonObject w = node.value(QStringLiteral("window_rect")).toObject();
+            return QRect(r.value(QStringLiteral("x")).toInt() + w.value(QStringLiteral("x")).toInt(),
+                         r.value(QStringLiteral("y")).toInt() + w.value(QStringLiteral("y")).toInt(),
+                         w.value(QStringLiteral("width")).toInt(), w.value(QStringLiteral("height")).toInt());
+        }
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue child : node.value(QLatin1String(children)).toArray())
+                if (const QRect found = find(child.toObject()); !found.isEmpty())
+                    return found;
+        return {};
+    };
+    return find(QJsonDocument::fromJson(
+                    session.swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}).out.toUtf8())
+                    .object());
+}
+
+// The words tesseract finds in a part of the screen, with their places on the screen.
+std::vector<std::pair<QString, QRect>> wordsIn(const WaylandSession& session, const QRect& area) {
+    const QString file = session.environment().value(QStringLiteral("HOME")) + QStringLiteral("/part.png");
+    session.run(QStringLiteral("grim"), {QStringLiteral("-g"), QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y())
+                                                                   .arg(area.width()).arg(area.height()), file});
+    const auto read = session.run(QStringLiteral("tesseract"), {file, QStringLiteral("-"), QStringLiteral("tsv")},
+                                  std::chrono::seconds(120));
+    std::vector<std::pair<QString, QRect>> words;
+    for (const QString& line : read.out.split(u'\n')) {
+        const QStringList f = line.split(u'\t');
+        if (f.size() == 12 && f[0] == u"5" && !f[11].trimmed().isEmpty())
+            words.emplace_back(f[11].trimmed(), QRect(area.x() + f[6].toInt(), area.y() + f[7].toInt(), f[8].toInt(), f[9].toInt()));
+    }
+    return words;
+}
+
+std::optional<QRect> wordAt(const std::vector<std::pair<QString, QRect>>& words, const QString& word) {
+    for (const auto& [text, place] : words)
+        if (text == word)
+            return place;
+    return std::nullopt;
+}
+
 const QString app = QStringLiteral(GLYPHNAB_APP_PATH);
 const QString helper = QStringLiteral(GLYPHNAB_TEST_HELPER_PATH);
 
 class WaylandEndToEnd : public testing::Test {
 protected:
-    void start(WaylandSession& session) {
+    void start(WaylandSession& session, const QByteArray& preferences = R"({"onboarded":true})") {
         if (!session.isRunning())
             GTEST_SKIP() << session.error().toStdString();
         ASSERT_TRUE(state_.isValid());
         QSettings defaults(state_.filePath(QStringLiteral("defaults")), QSettings::IniFormat);
-        defaults.setValue(QStringLiteral("preferences"), QByteArray(R"({"onboarded":true})"));
+        defaults.setValue(QStringLiteral("preferences"), preferences);
         defaults.sync();
         QProcess& text = session.start(helper, {QStringLiteral("window"), QStringLiteral("#ffffff"),
                                                 QStringLiteral("Text to grab"), QStringLiteral("Glyphnab reads Wayland"),
@@ -230,6 +297,76 @@ TEST_F(WaylandEndToEnd, TheGrabCommandAndADragPutTheTextOnTheClipboard) {
     EXPECT_TRUE(waitFor([&] { return session.fullScreenWindowsOf(app_->processId()) == 0; }, 30000));
     EXPECT_TRUE(waitFor([&] { return session.windowsOf(app_->processId(), true) == 1; }, 30000));
     EXPECT_TRUE(mapped.waitForWindowAfterOneWent(app_->processId())) << mapped.seen().toStdString();
+}
+#endif
+
+// A Wayland client sees the clipboard only while it has the keyboard; the grab under the
+// clipboard route reads it while another app has it.
+TEST_F(WaylandEndToEnd, TheClipboardRouteReadsThePictureWhileAnotherAppHasTheFocus) {
+    WaylandSession session;
+    start(session, R"({"onboarded":true,"route":"clipboard"})");
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_TRUE(ClipboardPicture::offerOnWayland(session, ClipboardPicture::png(QStringLiteral("Pictures read aside"))));
+    // The test's own window has the focus, as the app a person works in does.
+    QProcess& other = session.start(helper, {QStringLiteral("window"), QStringLiteral("#ffffff"),
+                                             QStringLiteral("Another app")});
+    ASSERT_TRUE(TestSupport::waitForLine(other, QStringLiteral("painted"), std::chrono::seconds(60)));
+    ASSERT_TRUE(waitFor([&] { return focusedPid(session) == other.processId(); }, 30000));
+    TestSupport::CommandResult grab;
+    waitFor(
+        [&] {
+            grab = session.run(app, {QStringLiteral("grab")}, std::chrono::seconds(120));
+            return !grab.err.contains(QStringLiteral("isn't ready yet"));
+        },
+        120000);
+    EXPECT_EQ(grab.exitCode, 0) << grab.err.toStdString();
+    EXPECT_EQ(grab.out.simplified(), QStringLiteral("Pictures read aside")) << grab.err.toStdString();
+    // Copied with the focus still elsewhere.
+    const auto copied = session.clipboardText();
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(copied->simplified(), QStringLiteral("Pictures read aside"));
+}
+
+#ifdef GLYPHNAB_WL_POINTER_PATH
+// sway has no tray: nothing would quit the app but its windows, which carry the main menu.
+TEST_F(WaylandEndToEnd, WithoutATrayTheWindowsCarryTheMainMenuAndItsQuitEndsTheApp) {
+    WaylandSession session;
+    start(session);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    // Started again, the app opens Settings.
+    session.run(app, {}, std::chrono::seconds(60));
+    QRect window;
+    ASSERT_TRUE(waitFor([&] { return !(window = contentOf(session, app_->processId())).isEmpty(); }, 60000))
+        << app_->readAllStandardError().toStdString();
+    const auto click = [&](const QPoint& at) {
+        const auto clicked = session.run(QStringLiteral(GLYPHNAB_WL_POINTER_PATH),
+                                         {QStringLiteral("1280"), QStringLiteral("800"), QString::number(at.x()),
+                                          QString::number(at.y()), QString::number(at.x()), QString::number(at.y())});
+        ASSERT_EQ(clicked.exitCode, 0) << clicked.err.toStdString();
+    };
+    // The bar at the window's top names the app menu, Edit and Window.
+    std::vector<std::pair<QString, QRect>> bar;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            bar = wordsIn(session, QRect(window.topLeft(), QSize(window.width(), 40)));
+            return wordAt(bar, QStringLiteral("Glyphnab")) && wordAt(bar, QStringLiteral("Edit")) &&
+                   wordAt(bar, QStringLiteral("Window"));
+        },
+        60000));
+    click(wordAt(bar, QStringLiteral("Glyphnab"))->center());
+    std::vector<std::pair<QString, QRect>> menu;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            menu = wordsIn(session, QRect(window.topLeft(), QSize(window.width(), 200)));
+            return wordAt(menu, QStringLiteral("Settings…")) || wordAt(menu, QStringLiteral("Quit"));
+        },
+        60000));
+    const std::optional<QRect> quit = wordAt(menu, QStringLiteral("Quit"));
+    ASSERT_TRUE(quit.has_value());
+    click(quit->center());
+    EXPECT_TRUE(app_->waitForFinished(60000)) << "the app still runs";
 }
 #endif
 

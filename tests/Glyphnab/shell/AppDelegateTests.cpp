@@ -19,10 +19,15 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -421,6 +426,48 @@ TEST(MainMenuTest, OrdinaryWindowsGetTheCommandKeysAndPanelsDoNot) {
     window.hide();
     window.show();  // shown again: nothing doubled
     EXPECT_EQ(window.actions().size(), menu.actions().size());
+}
+
+// GNOME and sway show no tray icon: then the windows carry the menus, and Quit is there.
+TEST(MainMenuTest, WithoutATrayIconOrdinaryWindowsShowTheMenusInABarAndDialogsDoNot) {
+    bool trayIcon = false;
+    MainMenu menu(QStringLiteral("Glyphnab"), [] {});
+    menu.setMenuBarWanted([&] { return !trayIcon; });
+    menu.install();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("content")));
+    QDialog dialog;
+    new QVBoxLayout(&dialog);
+    window.show();
+    dialog.show();
+    const QMenuBar* bar = MainMenu::menuBarOf(&window);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(layout->menuBar(), bar);
+    EXPECT_TRUE(bar->isVisible());
+    QStringList titles;
+    for (const QAction* action : bar->actions())
+        titles.append(action->text());
+    EXPECT_EQ(titles, (QStringList{"Glyphnab", "Edit", "Window"}));
+    ASSERT_NE(bar->actions().first()->menu(), nullptr);
+    EXPECT_TRUE(bar->actions().first()->menu()->actions().contains(menu.actions()[1]));
+    EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("Quit Glyphnab"));
+    EXPECT_EQ(MainMenu::menuBarOf(&dialog), nullptr);
+
+    // The window's content, and its layout, made anew: the one bar goes on the new layout.
+    window.hide();
+    delete window.layout();
+    auto* again = new QVBoxLayout(&window);
+    window.show();
+    EXPECT_EQ(again->menuBar(), bar);
+    EXPECT_EQ(window.findChildren<QMenuBar*>().size(), 1);
+
+    // A tray icon came: the next showing has no bar.
+    trayIcon = true;
+    window.hide();
+    window.show();
+    EXPECT_EQ(MainMenu::menuBarOf(&window), nullptr);
+    EXPECT_EQ(again->menuBar(), nullptr);
 }
 
 }  // namespace

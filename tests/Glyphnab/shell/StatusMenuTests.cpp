@@ -2,6 +2,8 @@
 #include "Glyphnab/shell/StatusMenu.h"
 
 #include "GlyphnabCore/Words.h"
+#include "platform/desktop/TrayHost.h"
+#include "tests/Glyphnab/PrivateBus.h"
 #include "tests/Glyphnab/RecordingModel.h"
 #include "tests/text/ImageInputSamples.h"
 
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTextDocument>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -139,13 +142,13 @@ TEST_F(StatusMenuTests, AShortcutWithoutAKeyNameShowsNoKeysAndStillGrabs) {
     EXPECT_EQ(StatusMenu::keySequence(ZantrelKit::Shortcut{17, {}}, {}), std::nullopt);
 }
 
-TEST_F(StatusMenuTests, SettingsAndQuitCarryCtrlKeysAndReachTheirClosures) {
+TEST_F(StatusMenuTests, SettingsAndQuitShowNoKeysTheMenuCannotTakeAndReachTheirClosures) {
     QAction* settings = item(9);
-    EXPECT_EQ(settings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EXPECT_TRUE(settings->shortcut().isEmpty());
     trigger(settings);
     EXPECT_EQ(settingsOpened, 1);
     QAction* quit = item(10);
-    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_TRUE(quit->shortcut().isEmpty());
     trigger(quit);
     EXPECT_EQ(fake.recorded().quits, 1);
     trigger(item(5));
@@ -225,20 +228,82 @@ TEST_F(StatusMenuTests, RecentGrabsAreCappedAndTheirTooltipsArePlainFirstCharact
     EXPECT_EQ(plain(StatusMenu::recentToolTip(emoji)), QString(399, u'a') + QStringLiteral("👍🏽"));
 }
 
-TEST_F(StatusMenuTests, EitherButtonOpensTheAppsOneMenu) {
-    StatusController controller(fake.model(), [] {}, usKeys);
-    // A context menu handed to the tray would be redrawn by the panel in its own order.
-    EXPECT_EQ(controller.item().contextMenu(), nullptr);
+// A panel's StatusNotifierWatcher with a host registered, on the test's private bus.
+class FakeTrayWatcher final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+public:
+    bool hostRegistered() const { return true; }
+};
+
+class StatusControllerTests : public StatusMenuTests {
+protected:
+    void SetUp() override {
+        if (!daemon_.isRunning())
+            GTEST_SKIP() << "no dbus-daemon";
+        bus_ = std::make_unique<QDBusConnection>(daemon_.connect(QStringLiteral("tray-client")));
+        host_ = std::make_unique<Platform::TrayHost>(*bus_);
+    }
+    void TearDown() override {
+        panelThread_.quit();
+        panelThread_.wait();
+        host_.reset();
+        bus_.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("tray-client"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("tray-panel"));
+    }
+    // A panel comes up: its watcher, then its host. The panel answers from a thread of its
+    // own, as a panel process would, while the app asks with a blocking call.
+    void panelComes() {
+        panelThread_.start();
+        watcher_.moveToThread(&panelThread_);
+        QDBusConnection panel = daemon_.connect(QStringLiteral("tray-panel"));
+        ASSERT_TRUE(panel.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher_,
+                                         QDBusConnection::ExportAllProperties));
+        ASSERT_TRUE(panel.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return host_->statusNotifierHost(); }));
+    }
+
+    PrivateBus::Daemon daemon_;
+    std::unique_ptr<QDBusConnection> bus_;
+    std::unique_ptr<Platform::TrayHost> host_;
+    QThread panelThread_;
+    FakeTrayWatcher watcher_;
+};
+
+TEST_F(StatusControllerTests, AnXEmbedTrayLeavesTheMenuToTheAppWhichEitherButtonOpens) {
+    EXPECT_FALSE(host_->statusNotifierHost());
+    StatusController controller(fake.model(), [] {}, usKeys, nullptr, host_.get());
+    ASSERT_NE(controller.item(), nullptr);
+    EXPECT_FALSE(controller.menuExported());
+    EXPECT_EQ(controller.item()->contextMenu(), nullptr);
     for (const auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::Trigger}) {
         SCOPED_TRACE(int(reason));
-        Q_EMIT controller.item().activated(reason);
+        Q_EMIT controller.item()->activated(reason);
         EXPECT_TRUE(controller.menu().isVisible());
         ASSERT_EQ(controller.menu().actions().size(), 11);
-        EXPECT_EQ(controller.menu().actions().at(9)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
         controller.menu().hide();
     }
-    Q_EMIT controller.item().activated(QSystemTrayIcon::DoubleClick);
+    Q_EMIT controller.item()->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(controller.menu().isVisible());
+}
+
+// On Wayland a menu the app pops up itself is a window of its own in the middle of the
+// screen: a panel that speaks StatusNotifierItem is handed the menu and draws it at the icon.
+TEST_F(StatusControllerTests, APanelThatSpeaksStatusNotifierItemIsHandedTheMenuToDraw) {
+    panelComes();
+    if (HasFatalFailure())
+        return;
+    StatusController controller(fake.model(), [] {}, usKeys, nullptr, host_.get());
+    ASSERT_NE(controller.item(), nullptr);
+    EXPECT_TRUE(controller.menuExported());
+    EXPECT_EQ(controller.item()->contextMenu(), &controller.menu());
+    Q_EMIT controller.item()->activated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(controller.menu().isVisible()) << "the panel shows the menu, not the app";
+    // Filled when the panel asks for it.
+    Q_EMIT controller.menu().aboutToShow();
+    EXPECT_EQ(controller.menu().actions().size(), 11);
 }
 
 TEST_F(StatusMenuTests, TheControllerFillsTheMenuWhenItOpensAndFollowsShowIcon) {
@@ -246,18 +311,21 @@ TEST_F(StatusMenuTests, TheControllerFillsTheMenuWhenItOpensAndFollowsShowIcon) 
     EXPECT_TRUE(controller.menu().actions().isEmpty()) << "filled when it opens, not before";
     Q_EMIT controller.menu().aboutToShow();
     EXPECT_EQ(controller.menu().actions().size(), 11);
-    EXPECT_EQ(controller.item().toolTip(), Words::menuIconTip(QStringLiteral("Glyph & Co")));
+    EXPECT_EQ(controller.item()->toolTip(), Words::menuIconTip(QStringLiteral("Glyph & Co")));
 
+    ASSERT_NE(controller.item(), nullptr);
     EXPECT_TRUE(controller.iconShown());
-    EXPECT_TRUE(controller.item().isVisible());
+    EXPECT_TRUE(controller.item()->isVisible());
     fake.changePrefs([](auto& prefs) { prefs.showIcon = false; });
     EXPECT_FALSE(controller.iconShown());
-    EXPECT_FALSE(controller.item().isVisible());
+    EXPECT_FALSE(controller.item()->isVisible());
     fake.changePrefs([](auto& prefs) { prefs.keepRecents = false; });
-    EXPECT_FALSE(controller.item().isVisible());
+    EXPECT_FALSE(controller.item()->isVisible());
     fake.changePrefs([](auto& prefs) { prefs.showIcon = true; });
-    EXPECT_TRUE(controller.item().isVisible());
+    EXPECT_TRUE(controller.item()->isVisible());
 }
 
 }  // namespace
 }  // namespace Glyphnab
+
+#include "StatusMenuTests.moc"

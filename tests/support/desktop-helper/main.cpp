@@ -13,6 +13,8 @@
 //   shot FILE [X Y W H]         saves the screen, or that part of it, as a PNG file
 //   portalshot FILE             saves the desktop portal's screenshot as a PNG file (Wayland)
 //   screens                     prints each screen Qt sees as X Y W H, the primary first
+//   tray                        a panel's StatusNotifierWatcher with its host on the session
+//                               bus; prints "registered SERVICE" for each icon registered
 //   portal SCHEME               serves the desktop portal's colour scheme (0 none, 1 dark,
 //                               2 light) on the session bus; a number on a line of standard
 //                               input changes it, as a desktop's switch does
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QThread>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -144,6 +147,37 @@ private:
     uint scheme_;
 };
 
+// A panel's StatusNotifierWatcher, with the panel's own host registered, as Plasma has it.
+class TrayWatcher final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+public:
+    bool hostRegistered() const { return true; }
+    QStringList items() const { return items_; }
+    int protocolVersion() const { return 0; }
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message) {
+        // An item names its bus name or its object path; the caller's name stands for itself.
+        const QString item = service.startsWith(u'/') ? message.service() + service : service;
+        items_.append(item);
+        std::printf("registered %s\n", qPrintable(item));
+        std::fflush(stdout);
+        Q_EMIT StatusNotifierItemRegistered(item);
+    }
+    void RegisterStatusNotifierHost(const QString&) {}
+
+Q_SIGNALS:
+    void StatusNotifierItemRegistered(const QString& service);
+    void StatusNotifierHostRegistered();
+
+private:
+    QStringList items_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +252,20 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (args.size() == 1 && args[0] == u"tray") {
+        TrayWatcher watcher;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
+                                QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                    QDBusConnection::ExportAllProperties) ||
+            !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")))
+            return 2;
+        // The panel's host registers a moment after the watcher is up.
+        QTimer::singleShot(300, &watcher, [&watcher] { Q_EMIT watcher.StatusNotifierHostRegistered(); });
+        std::printf("ready\n");
+        std::fflush(stdout);
+        return QApplication::exec();
+    }
     if (args.size() == 2 && args[0] == u"portal") {
         SchemePortal portal(args[1].toUInt());
         QDBusConnection bus = QDBusConnection::sessionBus();
@@ -240,7 +288,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         return QApplication::exec();
     }
-    std::fprintf(stderr, "usage: window COLOR TITLE [TEXT [PIXELS [WxH [SCREEN]]]] | clip TEXT | pixel X Y | shot FILE [X Y W H] | portalshot FILE | screens | portal SCHEME\n");
+    std::fprintf(stderr, "usage: window COLOR TITLE [TEXT [PIXELS [WxH [SCREEN]]]] | clip TEXT | pixel X Y | shot FILE [X Y W H] | portalshot FILE | screens | tray | portal SCHEME\n");
     return 64;
 }
 
