@@ -26,7 +26,21 @@ const QRegularExpression& listPattern()
     return pattern;
 }
 
+// A record's head: a date or a time, or a key and its colon ("name: ", "ERROR:").
+const QRegularExpression& recordPattern()
+{
+    thread_local const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*(\[?\d{4}-\d{2}-\d{2}|\[?\d{1,2}:\d{2}(:\d{2})?\b|[\w.-]+:(\s|$)))"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
 }  // namespace
+
+bool isRecordLine(QStringView rowText)
+{
+    return recordPattern().match(rowText).hasMatch();
+}
 
 bool isCodeLine(QStringView rowText)
 {

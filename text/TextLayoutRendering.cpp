@@ -177,7 +177,10 @@ QString paragraphOf(const TextLayout::Block& block, double measure)
         const TextLayout::Row& row = rows.at(i);
         const QString rowText = row.text();
         const bool keepsBreak = lineList || previous.tabbed || row.tabbed || LayoutSteps::isListLine(rowText)
-                                || endedShort(previous, previousText, rowText, widest);
+                                || endedShort(previous, previousText, rowText, widest)
+                                // Records one after another (log lines, a config's keys)
+                                // are no wrapped sentence, however full their lines.
+                                || (LayoutSteps::isRecordLine(previousText) && LayoutSteps::isRecordLine(rowText));
         if (keepsBreak) {
             result += u'\n';
             result += QString(indents.at(i), u' ');

@@ -69,5 +69,7 @@ TextLayout::Block makeBlock(const QList<TextPiece>& group, double unit, std::opt
 bool isCodeLine(QStringView rowText);
 // The row text starts with a bullet, a number or a letter marker followed by text.
 bool isListLine(QStringView rowText);
+// The row text starts like a record of a log or a config: a date, a time or a key.
+bool isRecordLine(QStringView rowText);
 
 }  // namespace ZantrelText::LayoutSteps

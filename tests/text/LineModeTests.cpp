@@ -185,3 +185,23 @@ TEST(LayoutTextChatMessages, ASendersLineStaysApartFromAShortMessageInABlockOfIt
 }
 
 }  // namespace
+
+TEST(LayoutText, JoinModeKeepsRecordsOnTheirLinesAndStillJoinsProse) {
+    using LayoutTestPieces::piece;
+    const auto joined = [](const QStringList& rows) {
+        QList<ZantrelText::TextPiece> pieces;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            pieces.append(piece(rows[i], 0, 12.0 * static_cast<double>(i), 400));
+        return ZantrelText::TextLayout(pieces).text(ZantrelText::LineMode::join);
+    };
+    const QStringList log{QStringLiteral("2024-03-11 10:12:01 INFO Starting server on port 8080"),
+                          QStringLiteral("2024-03-11 10:12:02 WARN Connection refused by peer")};
+    EXPECT_EQ(joined(log), log.join(u'\n'));
+    const QStringList yaml{QStringLiteral("name: glyphnab release build for the tag"),
+                           QStringLiteral("version: 1.4.2 built with the usual flags")};
+    EXPECT_EQ(joined(yaml), yaml.join(u'\n'));
+    // One record line among prose is a sentence's start, and the lines are joined.
+    const QStringList prose{QStringLiteral("Note: the window keeps its size when it"),
+                            QStringLiteral("opens again on the same screen as before")};
+    EXPECT_EQ(joined(prose), prose.join(u' '));
+}
