@@ -275,8 +275,14 @@ void rebuildFileModes(std::vector<LineWords>& lines, const QImage& gray, int thr
                     if (read.isEmpty() || scrap.box.left() < left + 0.5 * pitch)
                         read = scrap.text.trimmed();
                 }
-        // Nothing read there at all, the ink alone can still spell the mode.
-        if (whole || word)
+        // Nothing read there at all, the ink alone can still spell the mode. A word that
+        // runs across the column past it ("user@host:~$" of a prompt) is that ink's reading.
+        const bool covered = std::any_of(row.begin(), row.end(), [&](const LineWords* part) {
+            return std::any_of(part->words.begin(), part->words.end(), [&](const WordBox& other) {
+                return !inSpan(other) && other.box.left() < left + width && other.box.right() > left;
+            });
+        });
+        if (whole || word || covered)
             continue;
         const QChar type = !read.isEmpty() && QStringLiteral("dlcbps").contains(read.front()) ? read.front() : QChar(u'd');
         const std::optional<QString> mode = modeFromInk(line, middles, pitch, gray, threshold, type);

@@ -152,6 +152,15 @@ TEST(FileModesFromInk, ARowThatLostItsModeReadsItCellByCellInTheListingsColumn) 
     rebuildFileModes(lost, page, 128);
     EXPECT_EQ(lost[2].words.front().text, "-rw-------");
 
+    // A prompt's word runs across the column: its ink is the prompt's, no mode's.
+    std::vector<LineWords> prompt = read;
+    QImage tall(page.width(), 100, QImage::Format_Grayscale8);
+    tall.fill(255);
+    prompt.push_back(listingRow(tall, 80, "user@host:", {WordBox{"user@host:~$", QRectF(0, 0, 12 * cell - 1, 12), 0.6f}}));
+    rebuildFileModes(prompt, tall, 128);
+    ASSERT_EQ(prompt.back().words.size(), 2u);
+    EXPECT_EQ(prompt.back().words.front().text, "user@host:~$");
+
     // One mode alone makes no column: nothing is read from ink.
     std::vector<LineWords> alone{read[0], read[2]};
     rebuildFileModes(alone, page, 128);
