@@ -27,6 +27,7 @@
 #include "reading/InklessMarks.h"
 #include "reading/InvertedMarks.h"
 #include "reading/LanguageLetters.h"
+#include "reading/LeadingSigns.h"
 #include "reading/LetterCase.h"
 #include "reading/ListMarkers.h"
 #include "reading/LookAlikes.h"
@@ -179,6 +180,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { dropCutLines(c.lines, c.page.image, c.threshold); }},
     {"edge-glyphs", PassStage::glyph, "Fixed-width glyphs whose cells lie past the picture's right edge go",
      [](PageContext& c) { dropEdgeGlyphs(c.lines, c.page.image.width(), c.shapes); }},
+    {"leading-signs", PassStage::line, "A \"-\" or \"+\" the layout left out before a line, in a column of such signs, is its first word",
+     [](PageContext& c) { restoreLeadingSigns(c.lines, c.page.image, c.threshold, c.shapes, c.page.glyphHeight.value_or(10.0)); }},
     {"swallowed-glyphs", PassStage::glyph, "A glyph boxed over two fixed-width cells is read again cell by cell",
      [](PageContext& c) { if (!c.restricted) rereadSwallowedGlyphs(c.lines, c.page, c.shapes, c.settings, c.blacklist, c.device, c.stop); }},
     {"look-alikes", PassStage::page, "\"l\" and \"1\" are told apart by the page's own sure glyphs",

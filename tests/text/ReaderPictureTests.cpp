@@ -181,3 +181,41 @@ TEST(ReaderPictures, WordReadingGivesEachWordItsBox) {
 }
 
 }  // namespace
+
+// A diff's sign column: each line's "-" or "+" stands a few cells before its code, in the
+// line's colour, and a dash alone there is as much the line's text as its code.
+TEST(ReaderPictures, ADiffKeepsTheSignsOfItsRemovedAndAddedLines) {
+    const QStringList diff{
+        QStringLiteral("@@ -14,6 +14,7 @@ service"),
+        QStringLiteral("+    value_release = 48;"),
+        QStringLiteral("-    route_team = \"update\";"),
+        QStringLiteral("     client_budget = mirror(7);"),
+        QStringLiteral("-    table_count = 353;"),
+        QStringLiteral("     window_task = \"detail\";"),
+    };
+    for (const int pixels : {14, 22}) {
+        const QFont mono = font(QStringLiteral("DejaVu Sans Mono"), pixels);
+        const QFontMetricsF metrics(mono);
+        QImage picture(QSize(static_cast<int>(metrics.horizontalAdvance(diff[3])) + 60,
+                             static_cast<int>(metrics.height() * 1.3 * 6) + 40),
+                       QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            painter.setFont(mono);
+            for (qsizetype i = 0; i < diff.size(); ++i) {
+                const QChar sign = diff[i].front();
+                painter.setPen(sign == u'-' ? QColor(0xb3, 0x1d, 0x28) : sign == u'+' ? QColor(0x22, 0x86, 0x3a)
+                                                                                     : QColor(0x24, 0x29, 0x2e));
+                painter.drawText(QPointF(20, 20 + metrics.ascent() + i * metrics.height() * 1.3), diff[i]);
+            }
+        }
+        const QStringList lines = read(picture).text(LineMode::keep).split(u'\n');
+        ASSERT_EQ(lines.size(), diff.size()) << pixels << " px: " << lines.join(u'\n').toStdString();
+        for (const qsizetype i : {1, 2, 4})
+            EXPECT_EQ(lines[i].left(1).toStdString(), diff[i].left(1).toStdString()) << pixels << " px: " << lines[i].toStdString();
+        // Context lines gain no sign.
+        for (const qsizetype i : {3, 5})
+            EXPECT_EQ(lines[i].trimmed().left(1).toStdString(), diff[i].trimmed().left(1).toStdString()) << lines[i].toStdString();
+    }
+}

@@ -1,0 +1,136 @@
+#include "reading/LeadingSigns.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace ZantrelReading {
+
+namespace {
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool inkAt(const QImage& gray, int threshold, int x, int y) {
+    return x >= 0 && y >= 0 && x < gray.width() && y < gray.height() && gray.constScanLine(y)[x] < threshold;
+}
+
+// A solid bar no longer than a letter, across the middle of the line's letters: a
+// hyphen's place, not an underscore's on the baseline nor a rule's.
+bool isDash(const InkShape& shape, double top, double bottom, double glyph) {
+    const QRect& box = shape.box;
+    const double height = bottom - top;
+    const double middle = box.top() + box.height() / 2.0;
+    return box.height() <= std::max(2.0, 0.3 * glyph) && box.width() >= 1.5 * box.height() &&
+           box.width() >= 0.25 * glyph && box.width() <= 1.5 * glyph &&
+           shape.ink >= 0.7 * box.width() * box.height() && middle >= top + 0.3 * height &&
+           middle <= bottom - 0.15 * height;
+}
+
+// Two bars crossing at their middles, with ground in the corners between them.
+bool isPlus(const QImage& gray, int threshold, const InkShape& shape, double glyph) {
+    const QRect& box = shape.box;
+    if (box.width() < 0.4 * glyph || box.height() < 0.4 * glyph || box.width() > 1.3 * glyph ||
+        box.height() > 1.3 * glyph || box.width() > 1.6 * box.height() || box.height() > 1.6 * box.width())
+        return false;
+    const int cx = box.left() + box.width() / 2;
+    const int cy = box.top() + box.height() / 2;
+    int across = 0;
+    for (int x = box.left(); x <= box.right(); ++x)
+        across += inkAt(gray, threshold, x, cy) || inkAt(gray, threshold, x, cy - 1) || inkAt(gray, threshold, x, cy + 1);
+    int down = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        down += inkAt(gray, threshold, cx, y) || inkAt(gray, threshold, cx - 1, y) || inkAt(gray, threshold, cx + 1, y);
+    const int qx = std::max(1, box.width() / 4);
+    const int qy = std::max(1, box.height() / 4);
+    for (const QPoint corner : {QPoint(box.left(), box.top()), QPoint(box.right() - qx + 1, box.top()),
+                                QPoint(box.left(), box.bottom() - qy + 1),
+                                QPoint(box.right() - qx + 1, box.bottom() - qy + 1)})
+        for (int y = corner.y(); y < corner.y() + qy; ++y)
+            for (int x = corner.x(); x < corner.x() + qx; ++x)
+                if (inkAt(gray, threshold, x, y))
+                    return false;
+    return across >= 0.8 * box.width() && down >= 0.8 * box.height();
+}
+
+struct LeftSign {
+    std::size_t line = 0;
+    QString text;
+    QRect box;
+};
+
+bool startsWithSign(const QString& text) { return text.startsWith(u'-') || text.startsWith(u'+'); }
+
+}  // namespace
+
+void restoreLeadingSigns(std::vector<LineWords>& lines, const QImage& gray, int threshold,
+                         const std::vector<InkShape>& shapes, double glyph) {
+    if (gray.isNull() || !(glyph > 0))
+        return;
+    std::vector<LeftSign> found;
+    // Where lines start with a sign the recognizer did read ("+", "---", "-rw").
+    std::vector<double> readSigns;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LineWords& line = lines[i];
+        if (line.words.empty())
+            continue;
+        const WordBox& first = line.words.front();
+        if (startsWithSign(first.text.trimmed())) {
+            readSigns.push_back(first.box.left());
+            continue;
+        }
+        std::vector<double> tops;
+        std::vector<double> bottoms;
+        for (const WordBox& word : line.words) {
+            tops.push_back(word.box.top());
+            bottoms.push_back(word.box.bottom());
+        }
+        const double top = median(tops);
+        const double bottom = median(bottoms);
+        const double start = first.box.left();
+        // The sign's column lies a few cells left of the text, with nothing between them.
+        const double reach = start - 12 * glyph;
+        auto level = [&](const QRectF& box) { return box.center().y() >= top && box.center().y() <= bottom; };
+        auto inGap = [&](const QRectF& box) { return box.right() >= reach && box.left() < start; };
+        const bool wordBetween = std::any_of(lines.begin(), lines.end(), [&](const LineWords& other) {
+            return &other != &line && std::any_of(other.words.begin(), other.words.end(), [&](const WordBox& word) {
+                       return level(word.box) && inGap(word.box);
+                   });
+        });
+        if (wordBetween)
+            continue;
+        const InkShape* lone = nullptr;
+        int count = 0;
+        for (const InkShape& shape : shapes) {
+            const QRectF box(shape.box);
+            if (!level(box) || !inGap(box))
+                continue;
+            ++count;
+            lone = &shape;
+        }
+        if (count != 1 || lone->box.left() < reach || lone->box.right() > start - 0.3 * glyph)
+            continue;
+        if (isDash(*lone, top, bottom, glyph))
+            found.push_back({i, QStringLiteral("-"), lone->box});
+        else if (isPlus(gray, threshold, *lone, glyph))
+            found.push_back({i, QStringLiteral("+"), lone->box});
+    }
+    // One mark before one line may be anything; a column of them is a block's signs.
+    for (const LeftSign& sign : found) {
+        const double x = sign.box.left();
+        const auto near = [&](double other) { return std::abs(other - x) <= 0.5 * glyph; };
+        const bool column = std::any_of(readSigns.begin(), readSigns.end(), near) ||
+                            std::any_of(found.begin(), found.end(), [&](const LeftSign& other) {
+                                return &other != &sign && near(other.box.left());
+                            });
+        if (!column)
+            continue;
+        LineWords& line = lines[sign.line];
+        const QRectF box(sign.box);
+        line.words.insert(line.words.begin(), WordBox{sign.text, box, 1.0f, {GlyphBox{sign.text, box}}});
+        line.box = line.box.united(box);
+    }
+}
+
+}  // namespace ZantrelReading
