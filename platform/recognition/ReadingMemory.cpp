@@ -1,8 +1,11 @@
 #include "platform/recognition/ReadingMemory.h"
 
 #include "platform/async/Cancellation.h"
+#include "platform/recognition/TesseractEngine.h"
 
 #include <malloc.h>
+
+#include <algorithm>
 
 namespace Platform::Recognition {
 
@@ -14,8 +17,8 @@ constexpr std::int64_t sharedCapacity = std::int64_t{640} << 20;
 // Per picture pixel at the peak, measured on dense pages of small text: the page in gray,
 // its bands scaled for the recognizer, and the recognizer's own page copies in flight.
 constexpr std::int64_t bytesPerPixel = 24;
-// Below this a reading is a screen region: it hands nothing back worth a trim.
-constexpr std::int64_t trimAbove = std::int64_t{64} << 20;
+// Below this a reading is a screen region: its engines stay for the next grab.
+constexpr std::int64_t handBackAbove = std::int64_t{64} << 20;
 
 // A reading that asks again on the thread that holds its share (a pass that reads a part
 // of its page anew) must not wait for itself.
@@ -24,7 +27,12 @@ thread_local int sharesHeld = 0;
 }  // namespace
 
 ReadingMemory& ReadingMemory::shared() {
-    static ReadingMemory memory(sharedCapacity);
+    // The engines a large reading loaded and the pages it freed go back at once, not
+    // after the engines' rest.
+    static ReadingMemory memory(sharedCapacity, [] {
+        EnginePool::shared().restNow();
+        malloc_trim(0);
+    });
     return memory;
 }
 
@@ -45,6 +53,7 @@ ReadingMemory::Share ReadingMemory::enter(std::int64_t bytes, std::stop_token st
     checkCancellation(stop);
     inFlight_ += bytes;
     ++readings_;
+    largest_ = std::max(largest_, bytes);
     ++sharesHeld;
     return Share(this, bytes);
 }
@@ -55,18 +64,21 @@ std::int64_t ReadingMemory::inFlight() const {
 }
 
 void ReadingMemory::leave(std::int64_t bytes) {
-    bool idle = false;
+    bool handBack = false;
     {
         const std::lock_guard lock(mutex_);
         inFlight_ -= bytes;
         --readings_;
-        idle = readings_ == 0;
+        if (readings_ == 0) {
+            handBack = largest_ > handBackAbove;
+            largest_ = 0;
+        }
     }
     changed_.notify_all();
     // The allocator keeps what a large reading freed for the next one; a tray app that
     // reads once an hour gives it back instead.
-    if (idle && bytes > trimAbove)
-        malloc_trim(0);
+    if (handBack && handBack_)
+        handBack_();
 }
 
 }  // namespace Platform::Recognition

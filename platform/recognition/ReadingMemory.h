@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 
@@ -14,7 +15,9 @@ namespace Platform::Recognition {
 
 class ReadingMemory {
 public:
-    explicit ReadingMemory(std::int64_t capacity) : capacity_(capacity) {}
+    // `handBack` runs when the last reading in flight ends after a large one.
+    explicit ReadingMemory(std::int64_t capacity, std::function<void()> handBack = {})
+        : capacity_(capacity), handBack_(std::move(handBack)) {}
 
     // The process's cap on the readings in flight.
     static ReadingMemory& shared();
@@ -50,10 +53,13 @@ private:
     void leave(std::int64_t bytes);
 
     const std::int64_t capacity_;
+    const std::function<void()> handBack_;
     mutable std::mutex mutex_;
     std::condition_variable_any changed_;
     std::int64_t inFlight_ = 0;
     int readings_ = 0;
+    // The largest share since nothing was in flight.
+    std::int64_t largest_ = 0;
 };
 
 }  // namespace Platform::Recognition

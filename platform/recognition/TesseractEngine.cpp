@@ -218,6 +218,20 @@ void EnginePool::clear() {
     returnFreedMemory();
 }
 
+void EnginePool::restNow() {
+    std::vector<Idle> dropped;
+    {
+        const std::lock_guard lock(mutex_);
+        while (idle_.size() > limits_.kept) {
+            dropped.push_back(std::move(idle_.front()));
+            idle_.erase(idle_.begin());
+        }
+        notifyLocked();
+    }
+    dropped.clear();
+    returnFreedMemory();
+}
+
 void EnginePool::notifyLocked() {
     ++generation_;
     changed_.notify_all();

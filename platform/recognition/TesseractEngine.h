@@ -99,6 +99,10 @@ public:
     // A newly loaded engine that never joins the pool.
     static Lease fresh(const EngineSettings& settings);
 
+    // Gives back the idle engines past the kept ones now, without their rest: after a
+    // reading that loaded every engine, a tray app goes back to what its next grab needs.
+    void restNow();
+
     std::size_t idleCount() const;
     // Engines of the pool, idle and lent.
     std::size_t loadedCount() const;

@@ -98,3 +98,24 @@ TEST(ReadingMemory, AWaitEndsOnAStopAndAReadingOnItsOwnThreadNeverWaitsForItself
     EXPECT_TRUE(waiting.get());
     EXPECT_EQ(memory.inFlight(), 100);
 }
+
+TEST(ReadingMemory, WhatALargeReadingHeldIsHandedBackWhenTheLastReadingEnds) {
+    int handedBack = 0;
+    ReadingMemory memory(std::int64_t{1} << 40, [&handedBack] { ++handedBack; });
+    {
+        Reading small(memory, 1 << 20);
+        ASSERT_TRUE(small.entered(10s));
+    }
+    // A screen region's reading keeps its engines for the next grab.
+    EXPECT_EQ(handedBack, 0);
+    {
+        Reading large(memory, std::int64_t{400} << 20);
+        ASSERT_TRUE(large.entered(10s));
+        Reading beside(memory, 1 << 20);
+        ASSERT_TRUE(beside.entered(10s));
+        large.end();
+        // Another reading still runs.
+        EXPECT_EQ(handedBack, 0);
+    }
+    EXPECT_EQ(handedBack, 1);
+}
