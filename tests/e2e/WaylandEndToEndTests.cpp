@@ -370,6 +370,34 @@ TEST_F(WaylandEndToEnd, WithoutATrayTheWindowsCarryTheMainMenuAndItsQuitEndsTheA
 }
 #endif
 
+// Text from File asks in the desktop's own file chooser (the portal's, here GTK's), titled
+// after the item, not in a dialog of Qt's titled "Open".
+TEST_F(WaylandEndToEnd, TextFromFileOpensTheDesktopsFileChooserTitledAfterTheItem) {
+    WaylandSession session;
+    start(session);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    session.start(app, {QStringLiteral("--read-file")});
+    const auto chooser = [&] {
+        const auto tree = session.swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")});
+        qint64 owner = 0;
+        std::function<void(const QJsonObject&)> find = [&](const QJsonObject& node) {
+            if (node.value(QStringLiteral("name")).toString() == u"Text from File")
+                owner = node.value(QStringLiteral("pid")).toInteger();
+            for (const char* children : {"nodes", "floating_nodes"})
+                for (const QJsonValue child : node.value(QLatin1String(children)).toArray())
+                    find(child.toObject());
+        };
+        find(QJsonDocument::fromJson(tree.out.toUtf8()).object());
+        return owner;
+    };
+    qint64 owner = 0;
+    ASSERT_TRUE(waitFor([&] { return (owner = chooser()) != 0; }, 60000)) << app_->readAllStandardError().toStdString();
+    EXPECT_NE(owner, app_->processId()) << "the desktop's chooser, not the app's own dialog";
+    if (const QString shots = qEnvironmentVariable("GLYPHNAB_SHOTS"); !shots.isEmpty())
+        session.run(QStringLiteral("grim"), {shots + QStringLiteral("/file-chooser-sway.png")});
+}
+
 TEST_F(WaylandEndToEnd, WithoutAPortalNoOverlayOpensAndTheCommandFailsWithAReason) {
     WaylandSession session(false);
     start(session);
