@@ -47,6 +47,9 @@ struct Desk {
     std::function<QRect(int output)> textArea;
     // The clipboard's text as the desktop holds it; wl-paste unless the desktop says otherwise.
     std::function<QString()> clipboard;
+    // How long to leave the desktop alone between two of the test's screenshots: Plasma's
+    // portal takes the app's picture in the same queue as the test's.
+    std::chrono::milliseconds screenshotPause{0};
     // Why a desktop may show the test's windows on no output, before the app runs: the test
     // is skipped then.
     QString undrawn;
@@ -108,7 +111,12 @@ QProcess* grabUntilCovered(const Desk& desk, std::string& outputs) {
         [&] {
             grab = &desk.start(app, {QStringLiteral("grab")});
             // The desktop's portal may take long to picture the screens on a loaded machine.
-            covered = waitFor([&] { return allShow(desk, true, seen) || grab->state() != QProcess::Running; }, 120s) &&
+            covered = waitFor(
+                          [&] {
+                              QThread::msleep(static_cast<unsigned long>(desk.screenshotPause.count()));
+                              return grab->state() != QProcess::Running || allShow(desk, true, seen);
+                          },
+                          120s) &&
                       grab->state() == QProcess::Running;
             return grab->state() == QProcess::Running;
         },
@@ -244,6 +252,7 @@ TEST(TwoOutputsEndToEnd, PlasmaEachOutputShowsItsOwnPictureAndADragOnEitherCopie
         return session.start(program, arguments);
     };
     desk.run = [&](const QString& program, const QStringList& arguments) { return session.run(program, arguments); };
+    desk.screenshotPause = 2s;
     desk.outputs = [&] {
         // The desktop's picture spans both outputs at the larger scale.
         const QImage whole = session.screenshot(helper);
