@@ -219,3 +219,37 @@ TEST(ReaderPictures, ADiffKeepsTheSignsOfItsRemovedAndAddedLines) {
             EXPECT_EQ(lines[i].trimmed().left(1).toStdString(), diff[i].trimmed().left(1).toStdString()) << lines[i].toStdString();
     }
 }
+
+TEST(ReaderPictures, JoinModeKeepsLogLinesAndConfigKeysOnTheirLines) {
+    const QFont sans = font(QStringLiteral("DejaVu Sans"), 14);
+    for (const QStringList& records :
+         {QStringList{QStringLiteral("2024-03-11 10:12:01 INFO Starting server on port 8080 with 4 workers"),
+                      QStringLiteral("2024-03-11 10:12:02 WARN Connection refused by the peer, retrying soon"),
+                      QStringLiteral("2024-03-11 10:12:05 ERROR Worker 3 exited with status 1 after 2 tries")},
+          QStringList{QStringLiteral("name: glyphnab release build for the tagged commit"),
+                      QStringLiteral("version: 1.4.2 built with the usual toolchain flags"),
+                      QStringLiteral("description: copies the text a person can see on screen")}}) {
+        const Reading reading = read(drawLines(records, {640, 110}, sans, Qt::white, Qt::black));
+        EXPECT_EQ(reading.text(LineMode::join), records.join(u'\n'));
+    }
+}
+
+TEST(ReaderPictures, TheMarkersOfOneBulletedListComeOutAlike) {
+    QStringList items;
+    for (const QString& item : {QStringLiteral("Buy fresh bread at the bakery"),
+                                QStringLiteral("Call the plumber about the sink"), QStringLiteral("Send the invoice to Anna"),
+                                QStringLiteral("Water the plants on the balcony"),
+                                QStringLiteral("Book the train tickets for May"),
+                                QStringLiteral("Renew the library card online")})
+        items.append(QStringLiteral("\u2022 ") + item);
+    // Sizes where small discs blur toward squares and rings.
+    for (const auto& [family, pixels] : {std::pair{QStringLiteral("Open Sans"), 11}, std::pair{QStringLiteral("Fira Code"), 11},
+                                         std::pair{QStringLiteral("Inter"), 10}}) {
+        const QFont f = font(family, pixels);
+        const QImage picture = drawLines(items, {380, 160}, f, QColor(0x20, 0x22, 0x25), QColor(0xe0, 0xe0, 0xe0));
+        const QStringList lines = read(picture).text(LineMode::keep).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), items.size()) << family.toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.startsWith(QStringLiteral("\u2022 "))) << family.toStdString() << ": " << line.toStdString();
+    }
+}
