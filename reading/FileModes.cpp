@@ -276,10 +276,11 @@ void rebuildFileModes(std::vector<LineWords>& lines, const QImage& gray, int thr
                         read = scrap.text.trimmed();
                 }
         // Nothing read there at all, the ink alone can still spell the mode. A word that
-        // runs across the column past it ("user@host:~$" of a prompt) is that ink's reading.
+        // runs from the column's start past its end ("user@host:~$" of a prompt) is that
+        // ink's reading.
         const bool covered = std::any_of(row.begin(), row.end(), [&](const LineWords* part) {
             return std::any_of(part->words.begin(), part->words.end(), [&](const WordBox& other) {
-                return !inSpan(other) && other.box.left() < left + width && other.box.right() > left;
+                return !inSpan(other) && other.box.left() < left + 0.5 * pitch && other.box.right() > left + width;
             });
         });
         if (whole || word || covered)
