@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,22 @@ QImage settled(const std::function<QImage()>& take);
 
 class SettingsEndToEnd : public TestSupport::AppDriver {
 protected:
+    // A panel with a tray, as on the desktops these windows are laid out for: without one,
+    // or with the icon turned off, the windows carry the main menu in a bar above their content.
+    void startTray() {
+        session_.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                                  QStringLiteral("right"), QStringLiteral("--widthtype"),
+                                                  QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("26")});
+        ASSERT_TRUE(session_.waitForWindow(QStringLiteral("panel"))) << "trayer did not start";
+    }
+
+    // The height of that bar, measured as the app measures it.
+    static int menuBarHeight() {
+        QMenuBar bar;
+        bar.addMenu(QStringLiteral("Glyphnab"));
+        return bar.sizeHint().height();
+    }
+
     // Opens Settings in the running app as a second start without arguments does.
     std::optional<QString> openSettings(QProcess& process) {
         const auto second = session_.run(app, {}, std::chrono::seconds(60));
@@ -49,7 +66,7 @@ protected:
 
     // Where each tab chip's centre lies on the screen: the chip row sits at the header's
     // trailing edge, measured as the app measures it.
-    QList<QPoint> chipCentres(const WindowGeometry& window) const {
+    QList<QPoint> chipCentres(const WindowGeometry& window, int barHeight = 0) const {
         QVariantList options;
         for (const Glyphnab::SettingsTab tab : Glyphnab::allSettingsTabs)
             options.append(QVariant::fromValue(tab));
@@ -57,7 +74,7 @@ protected:
             QStringLiteral("Glyphnab"), options, options.first(),
             [](const QVariant& option) { return Glyphnab::settingsTabTitle(option.value<Glyphnab::SettingsTab>()); });
         const int left = window.x + window.width - ZantrelUI::SettingsShell::sideInset - row.sizeHint().width();
-        const int top = window.y + headerTop + (headerHeight - row.sizeHint().height()) / 2;
+        const int top = window.y + barHeight + headerTop + (headerHeight - row.sizeHint().height()) / 2;
         QList<QPoint> centres;
         for (const QRectF& chip : row.chipRects())
             centres.append(QPoint(left + static_cast<int>(chip.center().x()), top + static_cast<int>(chip.center().y())));
@@ -65,8 +82,9 @@ protected:
     }
 
     // The page under the header, as on the screen now.
-    QImage page(const WindowGeometry& window) const {
-        return shot({window.x, window.y + pageTop, window.width, window.height - pageTop - pageBottomInset});
+    QImage page(const WindowGeometry& window, int barHeight = 0) const {
+        return shot({window.x, window.y + barHeight + pageTop, window.width,
+                     window.height - barHeight - pageTop - pageBottomInset});
     }
 
     void keep(const QImage& image, const QString& name) const {
@@ -157,6 +175,7 @@ qsizetype waitForPage(const std::function<QImage()>& take, const QList<QImage>& 
 }
 
 TEST_F(SettingsEndToEnd, TheWindowIs640WideItsFourChipsSwitchPagesAndTheTabSurvivesReopening) {
+    startTray();
     QProcess& process = startApp();
     ASSERT_TRUE(waitForBusName()) << process.readAllStandardError().toStdString();
     const std::optional<QString> id = openSettings(process);
@@ -218,20 +237,22 @@ TEST_F(SettingsEndToEnd, TheWindowIs640WideItsFourChipsSwitchPagesAndTheTabSurvi
 
 TEST_F(SettingsEndToEnd, ReopeningWithTheIconHiddenLandsOnGeneralWhereTheIconIsTurnedBackOn) {
     writePreferences(R"({"onboarded":true,"showIcon":false})");
+    // With the icon off the windows carry the main menu: nothing else would quit the app.
+    const int bar = menuBarHeight();
     QProcess& process = startApp();
     ASSERT_TRUE(waitForBusName()) << process.readAllStandardError().toStdString();
     const std::optional<QString> id = openSettings(process);
     ASSERT_TRUE(id);
-    QList<QImage> pages{page(geometryOf(*id))};
-    const QList<QPoint> chips = chipCentres(geometryOf(*id));
+    QList<QImage> pages{page(geometryOf(*id), bar)};
+    const QList<QPoint> chips = chipCentres(geometryOf(*id), bar);
     click(chips[2].x(), chips[2].y());
-    pages.append(waitForNewPage([&] { return page(geometryOf(*id)); }, pages));
+    pages.append(waitForNewPage([&] { return page(geometryOf(*id), bar); }, pages));
     ASSERT_GT(distance(pages[1], pages[0]), 0.5);
 
     // Reopened while open on Languages, and again after closing it there.
     const std::optional<QString> reopened = openSettings(process);
     ASSERT_TRUE(reopened);
-    const auto shown = [&] { return page(geometryOf(*reopened)); };
+    const auto shown = [&] { return page(geometryOf(*reopened), bar); };
     EXPECT_EQ(waitForPage(shown, pages, 0), 0);
     click(chips[2].x(), chips[2].y());
     ASSERT_EQ(waitForPage(shown, pages, 1), 1);
@@ -239,10 +260,11 @@ TEST_F(SettingsEndToEnd, ReopeningWithTheIconHiddenLandsOnGeneralWhereTheIconIsT
     ASSERT_TRUE(waitForWindowGone(settingsTitle));
     const std::optional<QString> again = openSettings(process);
     ASSERT_TRUE(again);
-    EXPECT_EQ(waitForPage([&] { return page(geometryOf(*again)); }, pages, 0), 0);
+    EXPECT_EQ(waitForPage([&] { return page(geometryOf(*again), bar); }, pages, 0), 0);
 }
 
 TEST_F(SettingsEndToEnd, JoiningLinesInSettingsMakesTheNextGrabJoinAParagraph) {
+    startTray();
     writePreferences(R"({"onboarded":true,"lineMode":"keep"})");
     QProcess& process = startApp();
     ASSERT_TRUE(waitForBusName()) << process.readAllStandardError().toStdString();
@@ -275,6 +297,7 @@ TEST_F(SettingsEndToEnd, JoiningLinesInSettingsMakesTheNextGrabJoinAParagraph) {
 }
 
 TEST_F(SettingsEndToEnd, AFirstLaunchOpensTheFirstRunWindowAt580By530) {
+    startTray();
     QFile::remove(state_.filePath(QStringLiteral("defaults")));  // never onboarded
     QProcess& process = startApp();
     const std::optional<QString> id = session_.waitForWindow(QStringLiteral("Glyphnab"));
