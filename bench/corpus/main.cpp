@@ -15,6 +15,7 @@
 // the CER it earns against the reading without it. --pages N reads N pages spread evenly over
 // the set, for an ablation that ends in reasonable time.
 
+#include "bench/OneThreadOpenMP.h"
 #include "Peer.h"
 #include "Score.h"
 #include "Truth.h"
@@ -391,11 +392,7 @@ QList<Corpus::Page> spread(const QList<Corpus::Page>& pages, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Engines running side by side need OpenMP held to one thread, from the start.
-    if (std::getenv("OMP_THREAD_LIMIT") == nullptr) {
-        setenv("OMP_THREAD_LIMIT", "1", 1);
-        execv("/proc/self/exe", argv);
-    }
+    Bench::holdOpenMPToOneThread(argv);
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication application(argc, argv);

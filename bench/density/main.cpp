@@ -4,6 +4,7 @@
 // square doubles with every step. Exits 1 when the ratio passes the bound.
 //   density [text pixel size] [megapixels of the one page to read]
 
+#include "bench/OneThreadOpenMP.h"
 #include "tests/support/DensePage.h"
 #include "text/TextReader.h"
 
@@ -53,11 +54,7 @@ std::pair<double, qsizetype> timeReading(const QImage& page) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Engines running side by side need OpenMP held to one thread, from the start.
-    if (std::getenv("OMP_THREAD_LIMIT") == nullptr) {
-        setenv("OMP_THREAD_LIMIT", "1", 1);
-        execv("/proc/self/exe", argv);
-    }
+    Bench::holdOpenMPToOneThread(argv);
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);

@@ -14,6 +14,7 @@
 //
 // It starts its own Xvfb, session bus, text window and app; xdotool presses and drags.
 
+#include "bench/OneThreadOpenMP.h"
 #include "ZantrelKit/Shortcut.h"
 #include "ZantrelUI/desktop/HotKeys.h"
 #include "capture/ScreenGrab.h"
@@ -189,10 +190,7 @@ int main(int argc, char** argv) {
         else if (option == "--helper")
             helperPath = QString::fromLocal8Bit(argv[i + 1]);
     }
-    if (!std::getenv("OMP_THREAD_LIMIT")) {
-        setenv("OMP_THREAD_LIMIT", "1", 1);
-        execv("/proc/self/exe", argv);
-    }
+    Bench::holdOpenMPToOneThread(argv);
 
     const QByteArray loadAtStart = TestSupport::loadAverage();
     TestSupport::XvfbSession session(1280, 800);

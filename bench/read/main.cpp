@@ -18,6 +18,7 @@
 // changed in each file's reading, one change a line: the pass, its stage, the box in the
 // picture's pixels, and the text before and after.
 
+#include "bench/OneThreadOpenMP.h"
 #include "Categories.h"
 #include "Samples.h"
 #include "TextCompare.h"
@@ -450,11 +451,7 @@ int readCategories(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Engines running side by side need OpenMP held to one thread, from the start.
-    if (std::getenv("OMP_THREAD_LIMIT") == nullptr) {
-        setenv("OMP_THREAD_LIMIT", "1", 1);
-        execv("/proc/self/exe", argv);
-    }
+    Bench::holdOpenMPToOneThread(argv);
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
