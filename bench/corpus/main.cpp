@@ -14,8 +14,13 @@
 // pass alone switched off, and prints each pass's net effect per kind: the exact lines and
 // the CER it earns against the reading without it. --pages N reads N pages spread evenly over
 // the set, for an ablation that ends in reasonable time.
+// --ablate auto reads the set once with the passes' changes recorded and gives each pass's
+// edits their effect on the page's score (lines made right and made wrong, CER saved, per
+// kind), then switches off for real only the passes that earn little by that count: each
+// alone, and those that edited nothing all at once.
 
 #include "bench/OneThreadOpenMP.h"
+#include "Attribution.h"
 #include "Peer.h"
 #include "Score.h"
 #include "Truth.h"
@@ -42,6 +47,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <map>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -57,12 +64,13 @@ struct Arguments {
     QStringList sets;
     ZantrelReading::PassSwitches passes;
     std::vector<std::string> ablate;
+    bool attribute = false;
     int pageCount = 0;
 };
 
 [[noreturn]] void usage() {
     std::fputs("usage: corpus [--app PATH] [--slots N] [--dump DIR] [--kind KIND] [--pages N] [--without PASS,...]\n"
-               "              [--ablate PASS,...|all] SET...\n",
+               "              [--ablate PASS,...|all|auto] SET...\n",
                stderr);
     std::exit(2);
 }
@@ -77,6 +85,11 @@ std::vector<std::string> allPassNames() {
     for (const auto& pass : ZantrelReading::pagePasses())
         names.emplace_back(pass.name);
     return names;
+}
+
+bool isCellPass(const std::string& name) {
+    const auto cells = ZantrelReading::cellPasses();
+    return std::any_of(cells.begin(), cells.end(), [&](const auto& pass) { return pass.name == name; });
 }
 
 std::vector<std::string> passNames(const QString& list) {
@@ -121,7 +134,9 @@ Arguments parse(const QStringList& args) {
                 parsed.passes.off.insert(name);
         } else if (arg == QLatin1String("--ablate")) {
             const QString names = next();
-            parsed.ablate = names == QLatin1String("all") ? allPassNames() : passNames(names);
+            parsed.attribute = names == QLatin1String("auto");
+            if (!parsed.attribute)
+                parsed.ablate = names == QLatin1String("all") ? allPassNames() : passNames(names);
         } else if (arg.startsWith(QLatin1String("--"))) {
             usage();
         } else {
@@ -166,13 +181,16 @@ struct Reading {
     std::optional<QList<QStringList>> table;
     QString layout;
     QString error;
+    std::vector<ZantrelReading::PassChange> changes;
 };
 
-QCoro::Task<Reading> readHere(QImage image, QStringList languages, ZantrelReading::PassSwitches passes) {
+QCoro::Task<Reading> readHere(QImage image, QStringList languages, ZantrelReading::PassSwitches passes, bool traced) {
     Reading result;
     ZantrelText::ReadOptions options;
     options.languages = std::move(languages);
     options.passes = std::move(passes);
+    if (traced)
+        options.trace = std::make_shared<ZantrelReading::PassTrace>();
     QElapsedTimer timer;
     timer.start();
     try {
@@ -186,6 +204,8 @@ QCoro::Task<Reading> readHere(QImage image, QStringList languages, ZantrelReadin
         result.error = QString::fromLocal8Bit(error.what());
     }
     result.timed.milliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (options.trace)
+        result.changes = options.trace->changes();
     co_return result;
 }
 
@@ -206,6 +226,9 @@ struct Run {
     QTemporaryDir scratch;
     int next = 0;
     int done = 0;
+    // With the passes' changes recorded, each page's effect of each pass.
+    bool traced = false;
+    std::vector<std::map<std::string, Corpus::PassEffect>> effects = {};
 
     void dump(const Corpus::Page& page, const Reading& ours, const Timed& theirs, const PageResult& result) const {
         const QDir folder(QDir(args.dump).filePath(set));
@@ -231,7 +254,7 @@ struct Run {
         const QImage image(page.picture);
         Reading ours;
         if (args.app.isEmpty()) {
-            ours = co_await readHere(image, page.languages, passes);
+            ours = co_await readHere(image, page.languages, passes, traced);
         } else {
             QFuture<Timed> app = QtConcurrent::run(runCommand, args.app, QStringList{QStringLiteral("read"), page.picture});
             ours.timed = co_await app;
@@ -239,6 +262,11 @@ struct Run {
         PageResult& result = results[static_cast<std::size_t>(index)];
         result.ours = Corpus::score(page, ours.timed.text, ours.table, true);
         result.ours.score.milliseconds = ours.timed.milliseconds;
+        if (traced) {
+            QFuture<std::map<std::string, Corpus::PassEffect>> effect =
+                QtConcurrent::run(Corpus::attribute, page, ours.timed.text, ours.changes, image.height());
+            effects[static_cast<std::size_t>(index)] = co_await effect;
+        }
         if (oursAlone) {
             std::fprintf(stderr, "\r%d/%lld", ++done, static_cast<long long>(pages.size()));
             co_return;
@@ -257,9 +285,15 @@ struct Run {
         std::fprintf(stderr, "\r%d/%lld", ++done, static_cast<long long>(pages.size()));
     }
 
+    // The pages read; the others keep the results the run starts with. Empty: all.
+    std::vector<bool> reread = {};
+
     QCoro::Task<void> slot() {
-        while (next < pages.size())
-            co_await readPage(next++);
+        while (next < pages.size()) {
+            const int index = next++;
+            if (reread.empty() || reread[static_cast<std::size_t>(index)])
+                co_await readPage(index);
+        }
     }
 };
 
@@ -379,6 +413,72 @@ void reportAblation(const QString& set, const QList<Corpus::Page>& pages, const 
     std::fflush(stdout);
 }
 
+using Effects = std::map<std::string, Corpus::PassEffect>;
+
+QString attributed(const Corpus::PassEffect& effect, qsizetype characters) {
+    const double cer = characters > 0 ? 100.0 * static_cast<double>(effect.errorsSaved) / static_cast<double>(characters) : 0;
+    return QStringLiteral("+%1/-%2/%3%4").arg(effect.madeRight).arg(effect.madeWrong)
+        .arg(cer >= 0 ? QStringLiteral("+") : QString()).arg(cer, 0, 'f', 2);
+}
+
+// A pass earns clearly when its edits make at least two more lines right than wrong or save
+// a twentieth of a CER point, and most of them could be undone to tell.
+bool earnsClearly(const Corpus::PassEffect& effect, qsizetype characters) {
+    const double cer = characters > 0 ? 100.0 * static_cast<double>(effect.errorsSaved) / static_cast<double>(characters) : 0;
+    return (effect.madeRight - effect.madeWrong >= 2 || cer >= 0.05) && 2 * effect.unplaced <= effect.edits;
+}
+
+struct Attributed {
+    // Passes whose edits earn little or cannot be told: each is switched off for real.
+    std::vector<std::string> doubtful;
+    // Passes that edited nothing in the set: switched off all at once to confirm.
+    std::vector<std::string> untouched;
+};
+
+// Prints each pass's attributed effect, overall and per kind, and sorts the passes for the
+// true ablation. Table cells read again are not recorded, so their passes are always doubtful.
+Attributed reportAttribution(const QString& set, const QList<Corpus::Page>& pages, const std::vector<PageResult>& results,
+                             const std::vector<Effects>& effects) {
+    QMap<QString, qsizetype> characters;
+    std::map<std::string, QMap<QString, Corpus::PassEffect>> byPass;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        characters[pages[i].kind] += results[at].ours.score.characters;
+        characters[QStringLiteral("overall")] += results[at].ours.score.characters;
+        for (const auto& [pass, effect] : effects[at]) {
+            byPass[pass][pages[i].kind] += effect;
+            byPass[pass][QStringLiteral("overall")] += effect;
+        }
+    }
+    std::printf("\nset %s: each pass's edits undone one at a time in one recorded reading: edits (not undoable),\n"
+                "lines made right / made wrong / CER points saved, overall then by kind\n", qPrintable(set));
+    std::printf("%-20s %6s %5s %18s  %s\n", "pass", "edits", "unpl", "overall", "kinds");
+    Attributed sorted;
+    for (const std::string& pass : allPassNames()) {
+        const auto found = byPass.find(pass);
+        if (found == byPass.end()) {
+            (isCellPass(pass) ? sorted.doubtful : sorted.untouched).push_back(pass);
+            continue;
+        }
+        const QMap<QString, Corpus::PassEffect>& kinds = found->second;
+        const Corpus::PassEffect& overall = kinds.value(QStringLiteral("overall"));
+        QStringList perKind;
+        for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+            if (it.key() != QLatin1String("overall"))
+                perKind.append(it.key() + u' ' + attributed(*it, characters.value(it.key())));
+        std::printf("%-20s %6d %5d %18s  %s\n", pass.c_str(), overall.edits, overall.unplaced,
+                    qPrintable(attributed(overall, characters.value(QStringLiteral("overall")))),
+                    qPrintable(perKind.join(QStringLiteral(", "))));
+        if (!earnsClearly(overall, characters.value(QStringLiteral("overall"))))
+            sorted.doubtful.push_back(pass);
+    }
+    std::printf("no edits: %s\n", qPrintable(QString::fromStdString(
+        std::accumulate(sorted.untouched.begin(), sorted.untouched.end(), std::string(),
+                        [](std::string all, const std::string& name) { return all.empty() ? name : all + ' ' + name; }))));
+    std::fflush(stdout);
+    return sorted;
+}
+
 // N pages spread evenly over the set, so every kind keeps some.
 QList<Corpus::Page> spread(const QList<Corpus::Page>& pages, int count) {
     if (count <= 0 || count >= pages.size())
@@ -409,18 +509,46 @@ int main(int argc, char** argv) {
         const QString name = QFileInfo(set).fileName();
         const auto blank = std::vector<PageResult>(static_cast<std::size_t>(pages.size()));
         Run run{args, pages, name, blank, args.passes, false, {}, 0, 0};
+        run.traced = args.attribute;
+        run.effects.resize(static_cast<std::size_t>(pages.size()));
         QCoro::waitFor(runAll(run));
         std::fputc('\n', stderr);
         report(name, pages, run.results);
+        struct Ablation {
+            std::vector<std::string> passes;
+            std::vector<bool> reread;
+        };
+        std::vector<Ablation> ablations;
+        for (const std::string& pass : args.ablate)
+            ablations.push_back({{pass}, {}});
+        if (args.attribute) {
+            const Attributed sorted = reportAttribution(name, pages, run.results, run.effects);
+            // A pass that edited nothing on a page reads it as the full run did: only the
+            // pages it edited are read again (every table's, for the table cells' passes).
+            for (const std::string& pass : sorted.doubtful) {
+                const bool cell = isCellPass(pass);
+                std::vector<bool> reread(static_cast<std::size_t>(pages.size()));
+                for (qsizetype i = 0; i < pages.size(); ++i)
+                    reread[static_cast<std::size_t>(i)] =
+                        cell ? !pages[i].tables.isEmpty() : run.effects[static_cast<std::size_t>(i)].contains(pass);
+                ablations.push_back({{pass}, std::move(reread)});
+            }
+            if (!sorted.untouched.empty())
+                ablations.push_back({sorted.untouched, {}});
+        }
         std::vector<std::pair<std::string, std::vector<PageResult>>> without;
-        for (const std::string& pass : args.ablate) {
-            std::fprintf(stderr, "without %s: ", pass.c_str());
+        for (const Ablation& ablation : ablations) {
+            const std::vector<std::string>& passes = ablation.passes;
+            const std::string label =
+                passes.size() == 1 ? passes.front() : "no-edit passes (" + std::to_string(passes.size()) + ")";
+            std::fprintf(stderr, "without %s: ", label.c_str());
             ZantrelReading::PassSwitches off = args.passes;
-            off.off.insert(pass);
-            Run ablated{args, pages, name, blank, std::move(off), true, {}, 0, 0};
+            off.off.insert(passes.begin(), passes.end());
+            Run ablated{args, pages, name, ablation.reread.empty() ? blank : run.results, std::move(off), true, {}, 0, 0};
+            ablated.reread = ablation.reread;
             QCoro::waitFor(runAll(ablated));
             std::fputc('\n', stderr);
-            without.emplace_back(pass, std::move(ablated.results));
+            without.emplace_back(label, std::move(ablated.results));
         }
         if (!without.empty())
             reportAblation(name, pages, run.results, without);
