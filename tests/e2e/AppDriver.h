@@ -206,6 +206,28 @@ protected:
         return false;
     }
 
+    // Polls `condition` until it holds or `milliseconds` pass.
+    static bool until(const std::function<bool()>& condition, int milliseconds) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds) {
+            if (condition())
+                return true;
+            QThread::msleep(100);
+        }
+        return condition();
+    }
+
+    // Starts a window manager; whether it has taken the screen in time.
+    bool startWindowManager(const QString& program, const QStringList& arguments) {
+        session_.start(program, arguments);
+        return until([&] {
+            const auto check = session_.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+                                            std::chrono::seconds(10));
+            return check.finished && check.out.contains(QStringLiteral("window id"));
+        }, 20000);
+    }
+
     QString focusedWindow() const {
         return session_.xdotool({QStringLiteral("getwindowfocus")}).out.trimmed();
     }

@@ -44,26 +44,7 @@ protected:
         const QString program = QString::fromLatin1(GetParam().program);
         if (QStandardPaths::findExecutable(program).isEmpty())
             GTEST_SKIP() << program.toStdString() << " is not installed (scripts/setup installs it)";
-        session_.start(program, GetParam().arguments);
-        ASSERT_TRUE(until([&] { return hasWindowManager(); }, 20000)) << program.toStdString() << " did not start";
-    }
-
-    bool hasWindowManager() const {
-        const auto check = session_.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
-                                        std::chrono::seconds(10));
-        return check.finished && check.out.contains(QStringLiteral("window id"));
-    }
-
-    // Polls `condition` until it holds or `milliseconds` pass.
-    static bool until(const std::function<bool()>& condition, int milliseconds) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) {
-            if (condition())
-                return true;
-            QThread::msleep(100);
-        }
-        return condition();
+        ASSERT_TRUE(startWindowManager(program, GetParam().arguments)) << program.toStdString() << " did not start";
     }
 
     // The X window id xdotool prints, as a number (it prints decimal, xprop hex).
