@@ -1,6 +1,7 @@
 #include "reading/EngineRereads.h"
 
 #include "platform/async/Cancellation.h"
+#include "reading/BoxGrid.h"
 #include "reading/ColumnLetters.h"
 #include "reading/FigurePoints.h"
 #include "reading/FigureShapes.h"
@@ -17,7 +18,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <span>
 
 namespace ZantrelReading {
 namespace {
@@ -53,7 +56,10 @@ struct LooseRun {
 
 std::vector<LooseRun> uncoveredRuns(const QImage& band, const QRect& picture, const std::vector<InkShape>& ink,
                                     const std::vector<LineWords>& lines, double glyph) {
+    // Every comparison below is with the boxes near a box only: a dense page has
+    // thousands of shapes.
     std::vector<QRect> covered;
+    BoxGrid coveredGrid(glyph);
     for (const LineWords& line : lines)
         for (const WordBox& word : line.words)
             // A lone period or comma owns no ink beside it: the "1" of "1." is a glyph
@@ -61,14 +67,17 @@ std::vector<LooseRun> uncoveredRuns(const QImage& band, const QRect& picture, co
             // A word read as nothing but blanks (an "=" the layout took for a line of
             // its own) holds no reading of its ink.
             if ((word.box.height() >= 0.5 * glyph || word.box.width() >= 0.5 * glyph) &&
-                !word.text.trimmed().isEmpty())
+                !word.text.trimmed().isEmpty()) {
                 covered.push_back(word.box.toAlignedRect().adjusted(-2, -2, 2, 2));
+                coveredGrid.insert(static_cast<int>(covered.size()) - 1, covered.back());
+            }
     const int reach = static_cast<int>(std::lround(0.5 * glyph));
     const auto isCovered = [&](const QRect& box) {
         // Ink right beside a word is part of it (a mark the word box left out), not a
         // glyph of its own.
         const QRect around = box.adjusted(-reach, 0, reach, 0);
-        return std::any_of(covered.begin(), covered.end(), [&](const QRect& word) { return word.intersects(around); });
+        const std::vector<int> near = coveredGrid.near(around);
+        return std::any_of(near.begin(), near.end(), [&](int word) { return covered[word].intersects(around); });
     };
     // Letters as short as an "x" count, so that a word of small letters and dashes
     // ("-rw-r--r--") the layout lost is found; alone they may be specks, so such a run
@@ -102,17 +111,30 @@ std::vector<LooseRun> uncoveredRuns(const QImage& band, const QRect& picture, co
     for (const QRect& box : dashes)
         pieces.emplace_back(box, true);
     // Two bars one over the other, as long as each other, are one glyph ("=").
+    BoxGrid dashGrid(glyph);
     for (std::size_t i = 0; i < dashes.size(); ++i)
-        for (std::size_t j = i + 1; j < dashes.size(); ++j) {
+        dashGrid.insert(static_cast<int>(i), dashes[i]);
+    const int barGap = static_cast<int>(std::ceil(0.4 * glyph)) + 1;
+    BoxGrid equalsGrid(glyph);
+    for (std::size_t i = 0; i < dashes.size(); ++i)
+        for (const int j : dashGrid.near(dashes[i].adjusted(0, -barGap, 0, barGap))) {
+            if (j <= static_cast<int>(i))
+                continue;
             const QRect& a = dashes[i];
-            const QRect& b = dashes[j];
+            const QRect& b = dashes[static_cast<std::size_t>(j)];
             const int shared = std::min(a.right(), b.right()) - std::max(a.left(), b.left()) + 1;
             const int gap = std::max(a.top(), b.top()) - std::min(a.bottom(), b.bottom());
-            if (shared >= 0.8 * std::max(a.width(), b.width()) && gap > 0 && gap <= 0.4 * glyph)
+            if (shared >= 0.8 * std::max(a.width(), b.width()) && gap > 0 && gap <= 0.4 * glyph) {
                 equals.push_back(a.united(b));
+                equalsGrid.insert(static_cast<int>(equals.size()) - 1, equals.back());
+            }
         }
     std::sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return a.first.left() < b.first.left(); });
     std::vector<Run> found;
+    // Runs grow only by the shapes they take in, left to right, so a run that a shape can
+    // join starts at or before the shape and reaches to within a gap of it.
+    BoxGrid runGrid(glyph);
+    int tallestRun = 0;
     for (const auto& [shape, dash] : pieces) {
         auto joins = [&](const Run& run) {
             const int gap = shape.left() - run.box.right();
@@ -125,23 +147,39 @@ std::vector<LooseRun> uncoveredRuns(const QImage& band, const QRect& picture, co
             return overlap >= std::min(run.box.height(), shape.height()) / 2 &&
                    gap <= 1.5 * std::max({run.box.height(), shape.height(), static_cast<int>(0.8 * glyph)});
         };
-        const auto run = std::find_if(found.begin(), found.end(), joins);
+        const int reachBack =
+            dash ? static_cast<int>(std::ceil(glyph)) + 1
+                 : static_cast<int>(std::ceil(1.5 * std::max({tallestRun, shape.height(), static_cast<int>(0.8 * glyph)}))) + 1;
+        const int middle = shape.center().y();
+        const QRect reached = dash ? QRect(QPoint(shape.left() - reachBack, middle), QPoint(shape.left(), middle))
+                                   : QRect(QPoint(shape.left() - reachBack, shape.top()), shape.bottomLeft());
+        // The first run made that the shape joins.
+        const std::vector<int> near = runGrid.near(reached);
+        const auto joined = std::find_if(near.begin(), near.end(),
+                                         [&](int index) { return joins(found[static_cast<std::size_t>(index)]); });
         const int tall = !dash && shape.height() >= 0.8 * glyph ? 1 : 0;
         const int letter = dash ? 0 : 1;
-        if (run != found.end()) {
-            run->box = run->box.united(shape);
+        int index = 0;
+        if (joined != near.end()) {
+            index = *joined;
+            Run& run = found[static_cast<std::size_t>(index)];
+            run.box = run.box.united(shape);
             if (tall > 0)
-                run->core = run->core.united(shape);
-            run->tall += tall;
-            run->shapes += letter;
+                run.core = run.core.united(shape);
+            run.tall += tall;
+            run.shapes += letter;
         } else {
+            index = static_cast<int>(found.size());
             found.push_back({shape, tall > 0 ? shape : QRect(), tall, letter, dash});
         }
+        const QRect& grown = found[static_cast<std::size_t>(index)].box;
+        runGrid.insert(index, grown);
+        tallestRun = std::max(tallestRun, grown.height());
     }
     std::vector<LooseRun> runs;
     for (const Run& run : found) {
-        const bool equal =
-            std::any_of(equals.begin(), equals.end(), [&](const QRect& e) { return run.box.intersects(e); });
+        const std::vector<int> near = equalsGrid.near(run.box);
+        const bool equal = std::any_of(near.begin(), near.end(), [&](int e) { return run.box.intersects(equals[e]); });
         if (run.tall > 0 || run.shapes >= 2 || (run.dashFirst && run.shapes == 1) || equal)
             runs.push_back({run.box, run.core});
     }
@@ -487,25 +525,47 @@ void rereadSmallLines(tesseract::TessBaseAPI& api, const PreparedPage& page, con
                       tesseract::ETEXT_DESC& monitor) {
     const QImage& band = strip.image;
     bool reread = false;
-    for (LineWords& line : lines) {
-        const std::optional<double> scale = smallLineScale(line, shapes, band.height(), page.scale);
+    // Shapes and lines by their middles, so that each line looks at its own row only.
+    const auto middleOf = [](const InkShape& shape) { return QRectF(shape.box).center().y(); };
+    std::vector<InkShape> byMiddle = shapes;
+    std::stable_sort(byMiddle.begin(), byMiddle.end(),
+                     [&](const InkShape& a, const InkShape& b) { return middleOf(a) < middleOf(b); });
+    const auto shapesWithin = [&](const QRectF& box) {
+        const auto first = std::lower_bound(byMiddle.begin(), byMiddle.end(), box.top(),
+                                            [&](const InkShape& shape, double y) { return middleOf(shape) < y; });
+        const auto last = std::upper_bound(first, byMiddle.end(), box.bottom(),
+                                           [&](double y, const InkShape& shape) { return y < middleOf(shape); });
+        return std::span<const InkShape>(first, last);
+    };
+    std::multimap<double, std::size_t> lineMiddles;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lineMiddles.emplace(lines[i].box.center().y(), i);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        LineWords& line = lines[index];
+        const std::optional<double> scale = smallLineScale(line, shapesWithin(line.box), band.height(), page.scale);
         if (!scale)
             continue;
         // The layout can break a row of small print in two, or leave part of it out as
         // noise; the row is read whole, all the ink along it.
         std::vector<LineWords*> mates;
         QRectF row = line.box;
-        for (const InkShape& shape : shapes) {
-            const double middle = shape.box.top() + shape.box.height() / 2.0;
+        for (const InkShape& shape : shapesWithin(line.box)) {
+            const double middle = middleOf(shape);
             if (middle > line.box.top() && middle < line.box.bottom() && shape.box.height() <= line.box.height())
                 row = row.united(QRectF(shape.box));
         }
-        for (LineWords& other : lines) {
-            if (&other != &line && !other.words.empty() &&
-                std::abs(other.box.center().y() - line.box.center().y()) <
-                    0.5 * std::min(other.box.height(), line.box.height())) {
-                mates.push_back(&other);
-                row = row.united(other.box);
+        const double centre = line.box.center().y();
+        const double half = 0.5 * line.box.height();
+        std::vector<std::size_t> near;
+        for (auto it = lineMiddles.upper_bound(centre - half); it != lineMiddles.end() && it->first < centre + half; ++it)
+            near.push_back(it->second);
+        std::sort(near.begin(), near.end());
+        for (const std::size_t other : near) {
+            LineWords& mate = lines[other];
+            if (other != index && !mate.words.empty() &&
+                std::abs(mate.box.center().y() - centre) < 0.5 * std::min(mate.box.height(), line.box.height())) {
+                mates.push_back(&mate);
+                row = row.united(mate.box);
             }
         }
         const QRectF original = strip.toOriginal(row);
@@ -534,6 +594,10 @@ void rereadSmallLines(tesseract::TessBaseAPI& api, const PreparedPage& page, con
             continue;
         for (LineWords* mate : mates)
             mate->words.clear();
+        const auto filed = std::find_if(lineMiddles.lower_bound(centre), lineMiddles.end(),
+                                        [&](const auto& entry) { return entry.second == index; });
+        lineMiddles.erase(filed);
+        lineMiddles.emplace(row.center().y(), index);
         line.box = row;
         const double sx = strip.scaleX / *scale, sy = strip.scaleY / *scale;
         const auto toStrip = [&](const QRectF& box) {

@@ -14,7 +14,7 @@ constexpr double surerBy = 0.05;
 
 }  // namespace
 
-std::optional<double> smallLineScale(const LineWords& line, const std::vector<InkShape>& shapes, int pictureHeight,
+std::optional<double> smallLineScale(const LineWords& line, std::span<const InkShape> shapes, int pictureHeight,
                                      double pageScale) {
     if (line.words.empty() || pageScale <= 0)
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include "reading/PagePreparation.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace ZantrelReading {
@@ -17,7 +18,7 @@ namespace ZantrelReading {
 // scale the line was read at. `shapes` and the line's box are in the read picture's
 // pixels, which are `pageScale` times the original's; `pictureHeight` is that picture's
 // height. Nothing for a line of the page's own size or with too few glyphs to tell.
-std::optional<double> smallLineScale(const LineWords& line, const std::vector<InkShape>& shapes, int pictureHeight,
+std::optional<double> smallLineScale(const LineWords& line, std::span<const InkShape> shapes, int pictureHeight,
                                      double pageScale);
 
 // Whether a second reading of a line stands for the first: one line, surer, and holding
