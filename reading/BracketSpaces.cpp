@@ -1,6 +1,7 @@
 #include "reading/BracketSpaces.h"
 
 #include "reading/LookAlikes.h"
+#include "reading/Median.h"
 
 #include <algorithm>
 
@@ -22,9 +23,7 @@ std::optional<int> usualGap(const QString& text, const std::vector<QRect>& ink) 
             gaps.push_back(std::max(1, ink[i].left() - ink[i - 1].right()));
     if (gaps.size() < 2)
         return std::nullopt;
-    const auto middle = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
-    std::nth_element(gaps.begin(), middle, gaps.end());
-    return *middle;
+    return medianOf(std::move(gaps));
 }
 
 }  // namespace

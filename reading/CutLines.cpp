@@ -1,5 +1,7 @@
 #include "reading/CutLines.h"
 
+#include "reading/Median.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,9 +43,7 @@ double wordHeight(const LineWords& line) {
         heights.push_back(word.box.height());
     if (heights.empty())
         return line.box.height();
-    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
-    std::nth_element(heights.begin(), middle, heights.end());
-    return std::min(*middle, line.box.height());
+    return std::min(medianOf(std::move(heights)), line.box.height());
 }
 
 }  // namespace
@@ -64,9 +64,7 @@ void dropCutLines(std::vector<LineWords>& lines, const QImage& gray, int thresho
             heights.push_back(line.box.height());
     if (heights.size() < wholeLinesNeeded)
         return;
-    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
-    std::nth_element(heights.begin(), middle, heights.end());
-    const double wholeHeight = *middle;
+    const double wholeHeight = medianOf(std::move(heights));
     const auto crossesEdge = [&](const QRectF& box, int strokes) {
         return (box.top() <= edgeReach && strokesAcross(gray, 0, box, threshold) >= strokes) ||
                (box.bottom() >= bottom - edgeReach && strokesAcross(gray, bottom, box, threshold) >= strokes);

@@ -1,5 +1,7 @@
 #include "reading/DashRuns.h"
 
+#include "reading/Median.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,9 +19,7 @@ double pitchOf(const LineWords& line) {
     }
     if (pitches.empty())
         return 0;
-    const auto middle = pitches.begin() + static_cast<std::ptrdiff_t>(pitches.size() / 2);
-    std::nth_element(pitches.begin(), middle, pitches.end());
-    return *middle;
+    return medianOf(std::move(pitches));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "reading/EdgeGlyphs.h"
 
-#include "reading/MonospaceSpacing.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -21,12 +19,6 @@ constexpr std::size_t fewestPairs = 6;
 constexpr double inkIntoCell = 0.25;
 
 double centre(const QRectF& box) { return box.left() + box.width() / 2.0; }
-
-double median(std::vector<double> values) {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 // The line's glyph boxes left to right; nothing when they are out of order or empty.
 std::vector<QRectF> glyphBoxes(const LineWords& line) {
@@ -85,21 +77,14 @@ std::optional<Grid> gridOf(const std::vector<QRectF>& boxes, double cell) {
 
 }  // namespace
 
-void dropEdgeGlyphs(std::vector<LineWords>& lines, int width, const std::vector<InkShape>& shapes) {
+void dropEdgeGlyphs(std::vector<LineWords>& lines, int width, std::optional<double> cell) {
     const auto atEdge = [&](const LineWords& line) {
         return !line.words.empty() && !line.words.back().glyphs.empty() &&
                line.words.back().glyphs.back().box.right() >= width - edgeReach;
     };
-    if (std::none_of(lines.begin(), lines.end(), atEdge))
+    if (!cell || std::none_of(lines.begin(), lines.end(), atEdge))
         return;
-    // The page's cell, from the lines whose slim letters prove a fixed-width font.
-    std::vector<double> proven;
-    for (const LineWords& line : lines)
-        if (const std::optional<double> cell = fixedCellWidth(line, shapes))
-            proven.push_back(*cell);
-    if (proven.empty())
-        return;
-    const double pageCell = median(proven);
+    const double pageCell = *cell;
     bool emptied = false;
     for (LineWords& line : lines) {
         if (!atEdge(line))

@@ -6,8 +6,8 @@
 // screen for anyone to read; its glyph is dropped.
 
 #include "reading/LineFragments.h"
-#include "reading/PagePreparation.h"
 
+#include <optional>
 #include <vector>
 
 namespace ZantrelReading {
@@ -15,8 +15,7 @@ namespace ZantrelReading {
 // Drops the trailing glyphs of fixed-width lines whose cells' middles lie past the right
 // edge of a picture `width` pixels wide, and the words and lines that leaves empty.
 // Lines short of slim letters to prove their font count as fixed-width when their glyphs
-// stand on the cells measured on the page's other fixed-width lines. `shapes` are the
-// picture's ink shapes.
-void dropEdgeGlyphs(std::vector<LineWords>& lines, int width, const std::vector<InkShape>& shapes);
+// stand on the page's fixed-width `cell`; without one nothing is dropped.
+void dropEdgeGlyphs(std::vector<LineWords>& lines, int width, std::optional<double> cell);
 
 }  // namespace ZantrelReading

@@ -622,10 +622,10 @@ void rereadSmallLines(tesseract::TessBaseAPI& api, const PreparedPage& page, con
 
 // A glyph boxed over two cells' ink of a fixed-width page is read again cell by cell,
 // each alone and larger as one character; the letter first read stays for the last cell.
-void rereadSwallowedGlyphs(std::vector<LineWords>& lines, const PreparedPage& page, const std::vector<InkShape>& shapes,
+void rereadSwallowedGlyphs(std::vector<LineWords>& lines, const PreparedPage& page, const std::vector<InkShape>& shapes, std::optional<double> cell,
                            const Platform::Recognition::EngineSettings& settings, const QString& blacklist, Platform::Recognition::ComputeDevice device,
                            const std::stop_token& stop) {
-    const std::vector<SwallowedGlyph> found = swallowedGlyphs(lines, shapes);
+    const std::vector<SwallowedGlyph> found = cell ? swallowedGlyphs(lines, shapes, *cell) : std::vector<SwallowedGlyph>{};
     if (found.empty())
         return;
     Platform::Recognition::EnginePool::Lease engine =

@@ -68,7 +68,7 @@ void restorePoints(tesseract::TessBaseAPI& api, const QImage& band, std::vector<
 
 // A glyph boxed over two cells' ink of a fixed-width page is read again cell by cell, on
 // an engine of its own.
-void rereadSwallowedGlyphs(std::vector<LineWords>& lines, const PreparedPage& page, const std::vector<InkShape>& shapes,
+void rereadSwallowedGlyphs(std::vector<LineWords>& lines, const PreparedPage& page, const std::vector<InkShape>& shapes, std::optional<double> cell,
                            const Platform::Recognition::EngineSettings& settings, const QString& blacklist,
                            Platform::Recognition::ComputeDevice device, const std::stop_token& stop);
 

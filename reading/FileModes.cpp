@@ -1,6 +1,7 @@
 #include "reading/FileModes.h"
 
 #include "reading/GlyphInk.h"
+#include "reading/Median.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,12 +79,6 @@ std::optional<QString> modeOf(const QString& text, bool strict) {
     return mode + mark;
 }
 
-double median(std::vector<double> values) {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 // The width of one cell of the page's text, from its words: the listing's columns can
 // come back as lines of their own, the modes a line of one word.
 std::optional<double> cellWidth(const std::vector<LineWords>& lines) {
@@ -97,7 +92,7 @@ std::optional<double> cellWidth(const std::vector<LineWords>& lines) {
     }
     if (widths.empty())
         return std::nullopt;
-    return median(std::move(widths));
+    return medianOf(std::move(widths));
 }
 
 // A letter read as a dash-like mark ("-~w-------" for "-rw-------") is boxed as tall as
@@ -234,9 +229,9 @@ void rebuildFileModes(std::vector<LineWords>& lines, const QImage& gray, int thr
     // One mode alone makes no column.
     if (lefts.size() < 2)
         return;
-    const double left = median(lefts);
-    const double width = median(widths);
-    const double pitch = median(pitches);
+    const double left = medianOf(lefts);
+    const double width = medianOf(widths);
+    const double pitch = medianOf(pitches);
     if (pitch <= 0)
         return;
     // The cells are evenly spaced: a glyph the recognizer boxed off its cell (a "w" boxed
@@ -245,7 +240,7 @@ void rebuildFileModes(std::vector<LineWords>& lines, const QImage& gray, int thr
     for (const WordBox* head : whole)
         for (std::size_t place = 0; place < head->glyphs.size(); ++place)
             offsets.push_back(head->glyphs[place].box.center().x() - static_cast<double>(place) * pitch);
-    const double first = median(std::move(offsets));
+    const double first = medianOf(std::move(offsets));
     std::vector<double> middles;
     for (int place = 0; place < modeLength; ++place)
         middles.push_back(first + place * pitch);

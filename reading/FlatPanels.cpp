@@ -1,5 +1,6 @@
 #include "reading/FlatPanels.h"
 
+#include "reading/Median.h"
 #include "reading/PagePreparation.h"
 
 #include <algorithm>
@@ -53,9 +54,7 @@ int groundAround(const QImage& gray, const QRect& box) {
     }
     if (levels.empty())
         return 255;
-    const auto middle = levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 2);
-    std::nth_element(levels.begin(), middle, levels.end());
-    return *middle;
+    return medianOf(std::move(levels));
 }
 
 }  // namespace

@@ -1,16 +1,13 @@
 #include "reading/LeadingSigns.h"
 
+#include "reading/Median.h"
+
 #include <algorithm>
 #include <optional>
 
 namespace ZantrelReading {
 
 namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 bool inkAt(const QImage& gray, int threshold, int x, int y) {
     return x >= 0 && y >= 0 && x < gray.width() && y < gray.height() && gray.constScanLine(y)[x] < threshold;
@@ -86,8 +83,8 @@ void restoreLeadingSigns(std::vector<LineWords>& lines, const QImage& gray, int 
             tops.push_back(word.box.top());
             bottoms.push_back(word.box.bottom());
         }
-        const double top = median(tops);
-        const double bottom = median(bottoms);
+        const double top = medianOf(tops);
+        const double bottom = medianOf(bottoms);
         const double start = first.box.left();
         // The sign's column lies a few cells left of the text, with nothing between them.
         const double reach = start - 12 * glyph;

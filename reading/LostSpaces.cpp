@@ -1,6 +1,7 @@
 #include "reading/LostSpaces.h"
 
 #include "reading/LookAlikes.h"
+#include "reading/Median.h"
 
 #include <algorithm>
 #include <optional>
@@ -27,11 +28,7 @@ std::optional<FigurePitch> usualFigurePitch(const QString& text, const std::vect
         pitches.push_back(QRectF(ink[i]).center().x() - QRectF(ink[i - 1]).center().x());
         gaps.push_back(ink[i].left() - ink[i - 1].right());
     }
-    const auto middle = [](auto& values) {
-        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-        return values[values.size() / 2];
-    };
-    return FigurePitch{middle(pitches), std::max(1, middle(gaps))};
+    return FigurePitch{medianOf(std::move(pitches)), std::max(1, medianOf(std::move(gaps)))};
 }
 
 // The middle gap between a word's characters' ink, at least a pixel.
@@ -41,8 +38,7 @@ int usualCharacterGap(const std::vector<QRect>& ink) {
         gaps.push_back(ink[i].left() - ink[i - 1].right());
     if (gaps.empty())
         return 1;
-    std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
-    return std::max(1, gaps[gaps.size() / 2]);
+    return std::max(1, medianOf(std::move(gaps)));
 }
 
 // The recognizer's box for a word can reach over its neighbour's figures ("10" and a

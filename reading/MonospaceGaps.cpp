@@ -1,5 +1,6 @@
 #include "reading/MonospaceGaps.h"
 
+#include "reading/Median.h"
 #include "reading/MonospaceSpacing.h"
 
 #include <algorithm>
@@ -76,10 +77,7 @@ std::optional<double> inkCell(const std::vector<double>& middles) {
     std::vector<double> steps;
     for (std::size_t i = 1; i < middles.size(); ++i)
         steps.push_back(middles[i] - middles[i - 1]);
-    std::vector<double> sorted = steps;
-    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-    std::nth_element(sorted.begin(), middle, sorted.end());
-    const double first = *middle;
+    const double first = medianOf(steps);
     if (!(first > 0))
         return std::nullopt;
     double sum = 0, cells = 0;
@@ -181,9 +179,10 @@ std::optional<double> ownInkCell(const QImage& gray, int threshold, const LineWo
 
 void joinNarrowMonospaceGaps(std::vector<LineWords>& lines, const QImage& gray, int threshold,
                              const std::vector<InkShape>& shapes) {
+    const InkGrid ink(shapes);
     for (LineWords& line : lines) {
         // A line its glyphs prove is spaced by its cells already.
-        if (line.words.size() < 2 || fixedCellWidth(line, shapes))
+        if (line.words.size() < 2 || fixedCellWidth(line, ink))
             continue;
         const std::optional<double> cell = ownInkCell(gray, threshold, line);
         if (!cell)

@@ -16,6 +16,7 @@ bool lengthenedHyphen(const WordBox& word) {
 }  // namespace
 
 void restoreMonospaceHyphens(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
+    const InkGrid ink(shapes);
     for (LineWords& line : lines) {
         if (std::none_of(line.words.begin(), line.words.end(), lengthenedHyphen))
             continue;
@@ -24,7 +25,7 @@ void restoreMonospaceHyphens(std::vector<LineWords>& lines, const std::vector<In
         for (WordBox& word : asRead.words)
             if (lengthenedHyphen(word))
                 word.text = word.glyphs.front().text;
-        const std::optional<double> cell = fixedCellWidth(asRead, shapes);
+        const std::optional<double> cell = fixedCellWidth(asRead, ink);
         if (!cell)
             continue;
         for (WordBox& word : line.words)

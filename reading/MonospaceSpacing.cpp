@@ -1,5 +1,7 @@
 #include "reading/MonospaceSpacing.h"
 
+#include "reading/Median.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,14 +58,14 @@ double distance(const std::vector<Placed>& placed, std::size_t i) {
 
 // The width of a slim letter's stem: the one tall shape its box holds, when the box is
 // about that shape's. Nothing for a box the recognizer placed off the letter's ink.
-double stemWidth(const GlyphBox& glyph, const std::vector<InkShape>& shapes) {
+double stemWidth(const GlyphBox& glyph, const InkGrid& ink) {
     const InkShape* stem = nullptr;
-    for (const InkShape& shape : shapes) {
-        if (!glyph.box.contains(QRectF(shape.box).center()) || shape.box.height() < 0.5 * glyph.box.height())
+    for (const InkShape* shape : ink.centredIn(glyph.box)) {
+        if (shape->box.height() < 0.5 * glyph.box.height())
             continue;
         if (stem)
             return 0;
-        stem = &shape;
+        stem = shape;
     }
     if (!stem || stem->box.width() < 0.7 * glyph.box.width() || stem->box.width() > glyph.box.width() + 2)
         return 0;
@@ -77,9 +79,7 @@ std::optional<double> evenCell(const std::vector<Placed>& placed) {
             inner.push_back(distance(placed, i));
     if (inner.size() < fewestPairs)
         return std::nullopt;
-    const auto middle = inner.begin() + static_cast<std::ptrdiff_t>(inner.size() / 2);
-    std::nth_element(inner.begin(), middle, inner.end());
-    const double first = *middle;
+    const double first = medianOf(std::move(inner));
     if (!(first > 0))
         return std::nullopt;
     // Over all neighbours, across word gaps too: a space is a cell as wide as a glyph's.
@@ -118,14 +118,14 @@ struct FontEvidence {
     }
 };
 
-FontEvidence evidenceOf(const std::vector<Placed>& placed, const std::vector<InkShape>& shapes) {
+FontEvidence evidenceOf(const std::vector<Placed>& placed, const InkGrid& ink) {
     FontEvidence evidence;
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const GlyphBox& glyph = *placed[i].glyph;
         if (glyph.text.size() != 1)
             continue;
         if (QStringLiteral("ilI").contains(glyph.text.front())) {
-            if (const double width = stemWidth(glyph, shapes); width > 0)
+            if (const double width = stemWidth(glyph, ink); width > 0)
                 evidence.stems.push_back(width);
             continue;
         }
@@ -149,20 +149,16 @@ bool provesFixedWidth(FontEvidence evidence, double cell) {
     // letters do. Nor wide letters: a fixed-width font squeezes "m" and "w" into the
     // cell, a proportional one draws them wider than its average advance.
     std::vector<double>& broad = evidence.broad;
-    if (!broad.empty()) {
-        const auto middle = broad.begin() + static_cast<std::ptrdiff_t>(broad.size() / 2);
-        std::nth_element(broad.begin(), middle, broad.end());
-        if (*middle > widestGlyph * cell)
-            return false;
-    }
+    if (!broad.empty() && medianOf(broad) > widestGlyph * cell)
+        return false;
     const std::vector<double>& stems = evidence.stems;
     const auto wide = std::count_if(stems.begin(), stems.end(), [&](double w) { return w >= slimLetterWidth * cell; });
     return stems.size() >= 2 && 5 * wide >= 4 * static_cast<std::ptrdiff_t>(stems.size());
 }
 
-std::optional<double> cellWidthOf(const std::vector<Placed>& placed, const std::vector<InkShape>& shapes) {
+std::optional<double> cellWidthOf(const std::vector<Placed>& placed, const InkGrid& ink) {
     const std::optional<double> cell = evenCell(placed);
-    if (!cell || !provesFixedWidth(evidenceOf(placed, shapes), *cell))
+    if (!cell || !provesFixedWidth(evidenceOf(placed, ink), *cell))
         return std::nullopt;
     return cell;
 }
@@ -352,10 +348,9 @@ struct LineCells {
     std::vector<std::optional<long>> cell;
 };
 
-std::optional<LineCells> lineCells(const LineWords& line, const QImage& gray, int threshold,
-                                   const std::vector<InkShape>& shapes) {
+std::optional<LineCells> lineCells(const LineWords& line, const QImage& gray, int threshold, const InkGrid& ink) {
     std::vector<Placed> placed = placedGlyphs(line);
-    const std::optional<double> width = placed.size() > fewestPairs ? cellWidthOf(placed, shapes) : std::nullopt;
+    const std::optional<double> width = placed.size() > fewestPairs ? cellWidthOf(placed, ink) : std::nullopt;
     if (!width)
         return std::nullopt;
     const auto [fitted, origin] = gridOf(placed, *width);
@@ -366,9 +361,9 @@ std::optional<LineCells> lineCells(const LineWords& line, const QImage& gray, in
 
 }  // namespace
 
-std::optional<double> fixedCellWidth(const LineWords& line, const std::vector<InkShape>& shapes) {
+std::optional<double> fixedCellWidth(const LineWords& line, const InkGrid& ink) {
     const std::vector<Placed> placed = placedGlyphs(line);
-    return placed.size() > fewestPairs ? cellWidthOf(placed, shapes) : std::nullopt;
+    return placed.size() > fewestPairs ? cellWidthOf(placed, ink) : std::nullopt;
 }
 
 QRectF boxOnCells(const WordBox& word, double cell) {
@@ -390,22 +385,21 @@ std::optional<double> evenCellWidth(const LineWords& line) {
 }
 
 std::optional<double> pageCellWidth(const std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
+    const InkGrid ink(shapes);
     std::vector<std::pair<double, FontEvidence>> even;
     for (const LineWords& line : lines) {
         const std::vector<Placed> placed = placedGlyphs(line);
         if (placed.size() <= fewestPairs)
             continue;
         if (const std::optional<double> cell = evenCell(placed))
-            even.emplace_back(*cell, evidenceOf(placed, shapes));
+            even.emplace_back(*cell, evidenceOf(placed, ink));
     }
     if (even.size() < 2)
         return std::nullopt;
     std::vector<double> cells;
     for (const auto& [cell, evidence] : even)
         cells.push_back(cell);
-    const auto middle = cells.begin() + static_cast<std::ptrdiff_t>(cells.size() / 2);
-    std::nth_element(cells.begin(), middle, cells.end());
-    const double cell = *middle;
+    const double cell = medianOf(std::move(cells));
     // Lines of one font share its cell; a line of another size proves nothing of it.
     FontEvidence pooled;
     std::size_t agreeing = 0;
@@ -422,8 +416,9 @@ std::optional<double> pageCellWidth(const std::vector<LineWords>& lines, const s
 
 void respaceMonospaceLines(std::vector<LineWords>& lines, const QImage& gray, int threshold,
                            const std::vector<InkShape>& shapes) {
+    const InkGrid ink(shapes);
     for (LineWords& line : lines) {
-        const std::optional<LineCells> grid = lineCells(line, gray, threshold, shapes);
+        const std::optional<LineCells> grid = lineCells(line, gray, threshold, ink);
         if (!grid)
             continue;
         const auto& [placed, cells, cell] = *grid;
@@ -433,9 +428,7 @@ void respaceMonospaceLines(std::vector<LineWords>& lines, const QImage& gray, in
         std::vector<double> bottoms;
         for (const Placed& p : placed)
             bottoms.push_back(p.glyph->box.bottom());
-        std::nth_element(bottoms.begin(), bottoms.begin() + static_cast<std::ptrdiff_t>(bottoms.size() / 2),
-                         bottoms.end());
-        const double baseline = bottoms[bottoms.size() / 2];
+        const double baseline = medianOf(std::move(bottoms));
         bool changed = false;
         for (std::size_t i = 1; i < placed.size(); ++i) {
             const bool sameWord = placed[i].word == placed[i - 1].word;
@@ -508,8 +501,9 @@ double sharedArea(const QRectF& a, const QRectF& b) {
 
 void dropGlyphsWithoutCells(std::vector<LineWords>& lines, const QImage& gray, int threshold,
                             const std::vector<InkShape>& shapes) {
+    const InkGrid ink(shapes);
     for (LineWords& line : lines) {
-        const std::optional<LineCells> grid = lineCells(line, gray, threshold, shapes);
+        const std::optional<LineCells> grid = lineCells(line, gray, threshold, ink);
         if (!grid)
             continue;
         const auto& [placed, cells, cell] = *grid;

@@ -6,6 +6,7 @@
 // "i < n" as "i <n". A line whose glyphs stand on a grid of equal cells is broken into
 // words where the grid has an empty cell, and nowhere else.
 
+#include "reading/InkGrid.h"
 #include "reading/LineFragments.h"
 #include "reading/PagePreparation.h"
 
@@ -33,8 +34,8 @@ void dropGlyphsWithoutCells(std::vector<LineWords>& lines, const QImage& gray, i
                             const std::vector<InkShape>& shapes);
 
 // The width of the line's cells when its glyphs stand on the grid of a fixed-width font;
-// nothing for proportional text, or a line too short to tell.
-std::optional<double> fixedCellWidth(const LineWords& line, const std::vector<InkShape>& shapes);
+// nothing for proportional text, or a line too short to tell. `ink` files the picture's ink shapes.
+std::optional<double> fixedCellWidth(const LineWords& line, const InkGrid& ink);
 
 // The word's box on a fixed-width line of cells `cell` wide. A first glyph boxed as a
 // sliver within the second's columns ("!==" with its "!" boxed on the first "=") stands

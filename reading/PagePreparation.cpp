@@ -2,6 +2,7 @@
 
 #include "reading/FlatPanels.h"
 #include "reading/GroundLevel.h"
+#include "reading/Median.h"
 #include "reading/SolidShapes.h"
 #include "reading/Underlines.h"
 #include "reading/VerticalRules.h"
@@ -457,9 +458,7 @@ std::optional<double> medianGlyphHeight(const std::vector<InkShape>& shapes, int
     }
     if (heights.size() < 3)
         return std::nullopt;
-    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
-    std::nth_element(heights.begin(), middle, heights.end());
-    return *middle;
+    return medianOf(std::move(heights));
 }
 
 std::optional<double> medianGlyphHeight(const QImage& gray) {
@@ -621,9 +620,7 @@ std::vector<int> blankRunCentres(const QImage& gray, int threshold) {
     std::vector<int> heights;
     for (const auto& [top, bottom] : inked)
         heights.push_back(bottom - top);
-    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
-                     heights.end());
-    const int lineHeight = heights.empty() ? 0 : heights[heights.size() / 2];
+    const int lineHeight = heights.empty() ? 0 : medianOf(std::move(heights));
     // Centres of blank runs: cutting there keeps every glyph whole. A run of thin ink
     // alone, such as the umlaut dots over a line's capitals or an underline, stays with
     // the nearer of its neighbours: cut off, "Ä" reads "A".

@@ -7,6 +7,7 @@
 #include "platform/recognition/ComputeDevices.h"
 #include "platform/recognition/TesseractEngine.h"
 #include "reading/LineFragments.h"
+#include "reading/PageMeasurements.h"
 #include "reading/PagePreparation.h"
 
 #include <QRect>
@@ -51,8 +52,8 @@ struct BandContext {
     // Darker than this is ink.
     int threshold = 0;
     std::vector<InkShape> shapes;
-    // The text's median glyph height in the band's pixels.
-    double glyph = 0;
+    // In the band's pixels.
+    PageMeasurements measured;
     // Letters none of the reader's languages write.
     QString blacklist;
     KnownWord known;
@@ -66,6 +67,8 @@ struct PageContext {
     const PreparedPage& page;
     int threshold = 0;
     std::vector<InkShape> shapes;
+    // In the picture's pixels, of the lines as the bands read them.
+    PageMeasurements measured;
     QStringList languages;
     const Platform::Recognition::EngineSettings& settings;
     QString blacklist;

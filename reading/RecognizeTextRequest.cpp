@@ -91,7 +91,7 @@ std::vector<LineWords> readBand(const PreparedPage& page, const QRect& area,
         .resolution = resolution,
         .threshold = inkThreshold(band),
         .shapes = {},
-        .glyph = page.glyphHeight.value_or(10.0) * page.scale,
+        .measured = measureBand(page),
         .blacklist = blacklist,
         .known = [&api](const QString& word) { return api.IsValidWord(word.toUtf8().constData()) != 0; },
         .picture = band.rect().adjusted(pad, area.top() == 0 ? pad : -band.height(), -pad,
@@ -228,6 +228,7 @@ RecognizeTextRequest::Result RecognizeTextRequest::perform(const QImage& picture
         .page = page,
         .threshold = pageThreshold,
         .shapes = inkShapes(page.image, pageThreshold),
+        .measured = {},
         .languages = recognitionLanguages,
         .settings = settings,
         .blacklist = foreignLetters,
@@ -238,26 +239,22 @@ RecognizeTextRequest::Result RecognizeTextRequest::perform(const QImage& picture
     };
     for (BandResult& result : results)
         std::move(result.lines.begin(), result.lines.end(), std::back_inserter(context.lines));
+    context.measured = measurePage(page, context.lines, context.shapes);
     std::vector<PassChange> trail;
     runPasses(pagePasses(), context, passes, stop, trace ? &trail : nullptr);
     if (trace)
         trace->add(static_cast<int>(bands.size()), std::move(trail));
     const std::vector<LineWords> lines = std::move(context.lines);
-    const std::vector<InkShape>& pageShapes = context.shapes;
+    const std::optional<double> pageCell = context.measured.cell;
 
     const QSizeF size = picture.size();
     const QRectF bounds(QPointF(0, 0), size);
     const double minimumHeight = minimumTextHeightFraction * picture.height();
     // The lines that stand on the cells of the page's proven fixed-width font tell the
     // layout so: whole lines of a terminal are too long to show the font by their widths.
-    std::vector<LineWords> spelled;
-    for (const LineWords& line : lines)
-        spelled.push_back(spelledAsRead(line));
-    const std::optional<double> pageCell = pageCellWidth(spelled, pageShapes);
     Result observations;
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        const LineWords& line = lines[l];
-        const double lineCell = pageCell ? evenCellWidth(spelled[l]).value_or(0) : 0;
+    for (const LineWords& line : lines) {
+        const double lineCell = pageCell ? evenCellWidth(spelledAsRead(line)).value_or(0) : 0;
         const bool onCells = lineCell > 0 && std::abs(lineCell - *pageCell) <= sameCellShare * *pageCell;
         const double cellWidth = onCells ? lineCell / size.width() : 0;
         LineWords original{line.box & bounds, {}};

@@ -1,5 +1,7 @@
 #include "reading/SmallLines.h"
 
+#include "reading/Median.h"
+
 #include <algorithm>
 
 namespace ZantrelReading {
@@ -24,9 +26,7 @@ std::optional<double> smallLineScale(const LineWords& line, std::span<const InkS
             heights.push_back(shape.box.height());
     if (heights.size() < fewestGlyphs)
         return std::nullopt;
-    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
-    std::nth_element(heights.begin(), middle, heights.end());
-    const double own = scaleForGlyphHeight(*middle / pageScale);
+    const double own = scaleForGlyphHeight(medianOf(std::move(heights)) / pageScale);
     if (own < smallerBy * pageScale)
         return std::nullopt;
     return own;

@@ -1,6 +1,7 @@
 #include "reading/SplitWords.h"
 
 #include "reading/LookAlikes.h"
+#include "reading/Median.h"
 
 #include <algorithm>
 #include <optional>
@@ -26,9 +27,7 @@ void addGaps(const std::vector<QRect>& ink, std::vector<int>& gaps) {
 std::optional<int> middleOf(std::vector<int> gaps) {
     if (gaps.size() < gapsNeeded)
         return std::nullopt;
-    const auto middle = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
-    std::nth_element(gaps.begin(), middle, gaps.end());
-    return *middle;
+    return medianOf(std::move(gaps));
 }
 
 WordBox joined(const WordBox& left, const WordBox& right) {

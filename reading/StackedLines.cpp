@@ -1,5 +1,7 @@
 #include "reading/StackedLines.h"
 
+#include "reading/Median.h"
+
 #include <algorithm>
 
 namespace ZantrelReading {
@@ -16,9 +18,7 @@ void dropStackedLines(std::vector<LineWords>& lines, const std::vector<InkShape>
         }
         if (heights.size() < 2)
             return false;
-        const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
-        std::nth_element(heights.begin(), middle, heights.end());
-        const double glyph = *middle;
+        const double glyph = medianOf(heights);
         // Two glyphs tell it only in a column one glyph wide: one figure a row ("6" over
         // "7") comes back as "No".
         if (heights.size() == 2 && line.box.width() > 2 * glyph)

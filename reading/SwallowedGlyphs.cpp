@@ -1,6 +1,7 @@
 #include "reading/SwallowedGlyphs.h"
 
-#include "reading/MonospaceSpacing.h"
+#include "reading/InkGrid.h"
+#include "reading/Median.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +25,6 @@ constexpr float sureWord = 0.7f;
 
 double centre(const QRectF& box) { return box.left() + box.width() / 2.0; }
 
-double median(std::vector<double> values) {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 // The middle of the line's cell 0, from its glyphs one cell wide; nothing when they do
 // not stand on cells `cell` wide.
 std::optional<double> lineOrigin(const LineWords& line, double cell) {
@@ -44,7 +39,7 @@ std::optional<double> lineOrigin(const LineWords& line, double cell) {
     std::vector<double> offsets;
     for (const double x : middles)
         offsets.push_back(std::remainder(x - middles.front(), cell));
-    const double shift = median(offsets);
+    const double shift = medianOf(offsets);
     const auto close = std::count_if(offsets.begin(), offsets.end(),
                                      [&](double offset) { return std::abs(offset - shift) <= closeFit * cell; });
     if (static_cast<double>(close) < closeShare * static_cast<double>(offsets.size()))
@@ -67,14 +62,9 @@ bool tangled(const WordBox& word) {
 
 }  // namespace
 
-std::vector<SwallowedGlyph> swallowedGlyphs(const std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
-    std::vector<LineWords> spelled;
-    for (const LineWords& line : lines)
-        spelled.push_back(spelledAsRead(line));
-    const std::optional<double> pageCell = pageCellWidth(spelled, shapes);
-    if (!pageCell)
-        return {};
-    const double cell = *pageCell;
+std::vector<SwallowedGlyph> swallowedGlyphs(const std::vector<LineWords>& lines, const std::vector<InkShape>& shapes,
+                                            double cell) {
+    const InkGrid ink(shapes);
     std::vector<SwallowedGlyph> found;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const LineWords& line = lines[l];
@@ -97,14 +87,11 @@ std::vector<SwallowedGlyph> swallowedGlyphs(const std::vector<LineWords>& lines,
                 // The ink in the box, cell by cell; every piece near its cell's middle.
                 std::map<long, QRect> columns;
                 bool fits = true;
-                for (const InkShape& shape : shapes) {
-                    const QRectF ink(shape.box);
-                    if (!box.contains(ink.center()))
-                        continue;
-                    const double column = (centre(ink) - *origin) / cell;
+                for (const InkShape* shape : ink.centredIn(box)) {
+                    const double column = (centre(QRectF(shape->box)) - *origin) / cell;
                     const long c = std::lround(column);
                     fits = fits && std::abs(column - static_cast<double>(c)) <= closeFit;
-                    columns[c] = columns[c].united(shape.box);
+                    columns[c] = columns[c].united(shape->box);
                 }
                 if (!fits || columns.size() < 2 || columns.rbegin()->first - columns.begin()->first + 1 !=
                                                        static_cast<long>(columns.size()))

@@ -27,9 +27,11 @@ struct SwallowedGlyph {
     double cell = 0;
 };
 
-// The glyphs of unsure words boxed over the ink of two or more cells, each cell's ink a
-// glyph of its own, in reading order. `shapes` are the ink shapes of the lines' picture.
-std::vector<SwallowedGlyph> swallowedGlyphs(const std::vector<LineWords>& lines, const std::vector<InkShape>& shapes);
+// The glyphs of unsure words boxed over the ink of two or more cells `cell` wide (the
+// page's fixed-width cell), each cell's ink a glyph of its own, in reading order.
+// `shapes` are the ink shapes of the lines' picture.
+std::vector<SwallowedGlyph> swallowedGlyphs(const std::vector<LineWords>& lines, const std::vector<InkShape>& shapes,
+                                            double cell);
 
 // The word the glyph belongs to with the glyph replaced by one glyph per cell, spelled
 // `letters`, and broken where an empty cell now parts its glyphs; nothing when the word's

@@ -2,6 +2,7 @@
 // middles are on the picture, and only those.
 
 #include "reading/EdgeGlyphs.h"
+#include "reading/MonospaceSpacing.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ QString lastLineRead(int width, double edge) {
     // Slim letters prove the font; the cut line has none.
     std::vector<LineWords> lines{lineOf(QStringLiteral("lillillil"), 0, shapes),
                                  lineOf(QStringLiteral("abcdefghjk"), 20, shapes, edge)};
-    dropEdgeGlyphs(lines, width, shapes);
+    dropEdgeGlyphs(lines, width, pageCellWidth(lines, shapes));
     return lines.size() == 2 ? lines.back().words.back().text : QString();
 }
 

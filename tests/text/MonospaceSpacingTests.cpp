@@ -196,8 +196,8 @@ TEST(MonospaceSpacing, ThePagesCellIsProvenByTheSlimLettersOfAllItsEvenLines) {
     const auto page = [&](int stem) {
         const auto [first, firstInk] = row(QStringLiteral("data.log"), stem, 0);
         const auto [second, secondInk] = row(QStringLiteral("index.md"), stem, 40);
-        EXPECT_FALSE(fixedCellWidth(first, firstInk));
-        EXPECT_FALSE(fixedCellWidth(second, secondInk));
+        EXPECT_FALSE(fixedCellWidth(first, InkGrid(firstInk)));
+        EXPECT_FALSE(fixedCellWidth(second, InkGrid(secondInk)));
         std::vector<InkShape> shapes = firstInk;
         shapes.insert(shapes.end(), secondInk.begin(), secondInk.end());
         return std::pair{std::vector<LineWords>{first, second}, shapes};

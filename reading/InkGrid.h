@@ -1,0 +1,32 @@
+#pragma once
+
+// Ink shapes filed by where their middles lie, so that the shapes of a glyph's box are
+// found among its neighbours' instead of among every shape of the page.
+
+#include "reading/PagePreparation.h"
+
+#include <QRectF>
+
+#include <vector>
+
+namespace ZantrelReading {
+
+class InkGrid {
+public:
+    // Keeps a reference to `shapes`, which must outlive the grid.
+    explicit InkGrid(const std::vector<InkShape>& shapes);
+
+    // The shapes whose middle lies in `box`, edges included, in the order `shapes` holds them.
+    std::vector<const InkShape*> centredIn(const QRectF& box) const;
+
+private:
+    const std::vector<InkShape>& shapes_;
+    double size_ = 1;
+    long columns_ = 0;
+    long rows_ = 0;
+    // Shape indices bucket by bucket; bucket b holds those from starts_[b] to starts_[b + 1].
+    std::vector<std::size_t> order_;
+    std::vector<std::size_t> starts_;
+};
+
+}  // namespace ZantrelReading
