@@ -5,6 +5,7 @@
 // reader of the screen sees them: lines are cut where the space between two words is
 // wide compared with the line's height.
 
+#include "platform/recognition/TesseractEngine.h"
 #include "reading/Observations.h"
 
 #include <QRectF>
@@ -20,6 +21,9 @@ namespace ZantrelReading {
 struct GlyphBox {
     QString text;
     QRectF box;
+    // The characters the recognizer weighed for it, the first it chose first; empty where
+    // it gave none.
+    std::vector<Platform::Recognition::SymbolChoice> choices = {};
 };
 
 struct WordBox {

@@ -3,18 +3,15 @@
 #include "reading/AccentMarks.h"
 #include "reading/ApostropheStyle.h"
 #include "reading/Apostrophes.h"
-#include "reading/BarlessSevens.h"
 #include "reading/BracketPairs.h"
 #include "reading/BracketSpaces.h"
-#include "reading/ClockFigures.h"
-#include "reading/ClosedEights.h"
 #include "reading/ClosingQuotes.h"
+#include "reading/Confusions.h"
 #include "reading/ControlMarks.h"
 #include "reading/CutLines.h"
 #include "reading/DashRuns.h"
 #include "reading/Dashes.h"
 #include "reading/DetachedDots.h"
-#include "reading/DollarFives.h"
 #include "reading/DoubleHyphens.h"
 #include "reading/DoubledCapitals.h"
 #include "reading/EdgeGlyphs.h"
@@ -33,7 +30,6 @@
 #include "reading/LookAlikes.h"
 #include "reading/LostPeriods.h"
 #include "reading/LostSpaces.h"
-#include "reading/MarkedZeros.h"
 #include "reading/MiddleDots.h"
 #include "reading/MonospaceGaps.h"
 #include "reading/MonospaceHyphens.h"
@@ -74,12 +70,6 @@ void placeCellPoints(std::vector<LineWords>& lines, const std::vector<InkShape>&
 constexpr Pass<BandContext> bandTable[] = {
     {"small-lines", PassStage::line, "A line of small print is read again at the scale its own glyphs need",
      [](BandContext& c) { rereadSmallLines(c.api, c.page, c.strip, c.lines, c.shapes, c.monitor); }},
-    {"marked-zeros", PassStage::glyph, "A terminal's dotted or slashed zero read \"6\", \"8\" or \"9\" is a zero",
-     [](BandContext& c) { restoreMarkedZeros(c.lines, c.band, c.threshold, c.shapes); }},
-    {"closed-eights", PassStage::glyph, "Ink that closes two holes one over the other is an \"8\", not a \"3\" or \"5\"",
-     [](BandContext& c) { restoreClosedEights(c.lines, c.band, c.threshold, c.shapes); }},
-    {"dollar-fives", PassStage::glyph, "A \"$\" whose ink keeps within the figures' rows is a \"5\"",
-     [](BandContext& c) { restoreDollarFives(c.lines, c.shapes); }},
     {"bracket-spaces", PassStage::word, "A word is split before an opening bracket that stands a space apart",
      [](BandContext& c) { restoreSpacesBeforeBrackets(c.lines, c.shapes, c.measured.glyph); }},
     {"split-words", PassStage::word, "Neighbouring words whose ink stands as close as letters do are one word",
@@ -138,8 +128,6 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { restoreFinalPeriods(c.lines, c.shapes); }},
     {"ell-marks", PassStage::glyph, "A \"!\" or \"/\" drawn as a plain stroke beside letters is \"l\"",
      [](BandContext& c) { restoreEllMarks(c.lines, c.band, c.threshold, c.shapes); }},
-    {"barless-sevens", PassStage::glyph, "A \"7\" whose ink has no bar at its top is \"1\"",
-     [](BandContext& c) { restoreBarlessSevens(c.lines, c.band, c.threshold, c.shapes); }},
     {"lost-periods", PassStage::glyph, "A dot on the baseline between two letters the reading has none for is \".\"",
      [](BandContext& c) { restoreLostPeriods(c.lines, c.band, c.threshold, c.shapes); }},
     {"file-modes", PassStage::word, "A listing's mode (\"-rw-r--r--\") is mended by its own grammar",
@@ -162,8 +150,8 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { markListLines(c.lines, c.band, c.threshold, c.shapes, c.measured.glyph); }},
     {"figure-points", PassStage::word, "A figure without the point its ink holds, or with characters its ink lacks, is read again",
      [](BandContext& c) { restorePoints(c.api, c.band, c.lines, c.shapes, c.measured.glyph, c.monitor); }},
-    {"clock-zeros", PassStage::word, "A time's or date's field of sixty or more had its zero read as \"6\", \"8\" or \"9\"",
-     [](BandContext& c) { restoreClockZeros(c.lines); }},
+    {"confusions", PassStage::glyph, "A glyph read as a look-alike the recognizer also weighed takes it where its ink or its place says so",
+     [](BandContext& c) { settleConfusions(c.lines, c.band, c.threshold, c.shapes); }},
 };
 
 constexpr Pass<BandContext> cellTable[] = {

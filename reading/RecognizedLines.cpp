@@ -19,7 +19,7 @@ std::vector<GlyphBox> glyphsOf(const tesseract::ResultIterator& word) {
         int l = 0, t = 0, r = 0, b = 0;
         if (!text || !it.BoundingBox(tesseract::RIL_SYMBOL, &l, &t, &r, &b))
             return {};
-        glyphs.push_back({QString::fromUtf8(text.get()), QRectF(l, t, r - l, b - t)});
+        glyphs.push_back({QString::fromUtf8(text.get()), QRectF(l, t, r - l, b - t), Platform::Recognition::symbolChoices(it)});
     } while (!it.IsAtFinalElement(tesseract::RIL_WORD, tesseract::RIL_SYMBOL) && it.Next(tesseract::RIL_SYMBOL));
     return glyphs;
 }

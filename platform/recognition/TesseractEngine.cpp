@@ -8,6 +8,7 @@
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
 
 #include "platform/async/Cancellation.h"
 #include "platform/log/Log.h"
@@ -120,6 +121,18 @@ TesseractEngine::TesseractEngine(const EngineSettings& settings)
     // Screens hold no vertical text, but a column of list markers or numbers looks like
     // some to the page layout, which then reads it as one garbled line across the items.
     api_->SetVariable("textord_tabfind_vertical_text", "0");
+    // Each character's runners-up with their confidences, for telling look-alikes apart.
+    api_->SetVariable("lstm_choice_mode", "2");
+}
+
+std::vector<SymbolChoice> symbolChoices(const tesseract::ResultIterator& symbol) {
+    std::vector<SymbolChoice> choices;
+    tesseract::ChoiceIterator choice(symbol);
+    do {
+        if (const char* text = choice.GetUTF8Text())
+            choices.push_back({QString::fromUtf8(text), choice.Confidence() / 100.0f});
+    } while (choice.Next());
+    return choices;
 }
 
 TesseractEngine::~TesseractEngine() {

@@ -18,7 +18,8 @@
 
 namespace tesseract {
 class TessBaseAPI;
-}
+class ResultIterator;
+}  // namespace tesseract
 
 namespace Platform::Recognition {
 
@@ -35,6 +36,19 @@ struct EngineSettings {
 
     friend bool operator==(const EngineSettings&, const EngineSettings&) = default;
 };
+
+// One character the recognizer weighed for a glyph.
+struct SymbolChoice {
+    QString text;
+    // 0 to 1.
+    float confidence = 0;
+
+    friend bool operator==(const SymbolChoice&, const SymbolChoice&) = default;
+};
+
+// The characters the recognizer weighed for the symbol `symbol` stands on, the one it
+// chose first; empty where it kept none.
+std::vector<SymbolChoice> symbolChoices(const tesseract::ResultIterator& symbol);
 
 class TesseractEngine {
 public:

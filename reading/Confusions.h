@@ -1,0 +1,62 @@
+#pragma once
+
+// Characters the recognizer mixes up, kept as one table. Each entry names what is read,
+// what it may stand for, where it may (its context test) and what the glyph's ink must
+// show for the change (its ink test). A glyph changes only to a character the recognizer
+// itself weighed for it; where the ink cannot decide, the first reading stays.
+
+#include "reading/LineFragments.h"
+#include "reading/PagePreparation.h"
+
+#include <QImage>
+#include <QRect>
+#include <QStringView>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace ZantrelReading {
+
+// One character of a word as the tests see it.
+struct GlyphSight {
+    const LineWords& line;
+    const WordBox& word;
+    qsizetype at = 0;
+    // Its glyph as read, where the word's glyphs spell its text.
+    const GlyphBox* glyph = nullptr;
+    // Its own ink, where the word's ink falls apart as its characters do.
+    std::optional<QRect> ink;
+    // Dark text on a light ground, ink darker than `threshold`, in the boxes' pixels.
+    const QImage& gray;
+    int threshold = 0;
+    const std::vector<InkShape>& shapes;
+};
+
+struct Confusion {
+    // The family the entry belongs to, for the table's readers.
+    std::string_view family;
+    // Characters read.
+    QStringView read;
+    // What they may stand for.
+    QChar meant;
+    // Where such a reading can stand for `meant` at all.
+    bool (*context)(const GlyphSight&);
+    // Whether the ink shows `meant`; nullptr where the context alone decides.
+    bool (*ink)(const GlyphSight&);
+};
+
+std::vector<Confusion> const& confusions();
+
+// Whether the recognizer weighed `c` for the glyph; true where it gave no choices.
+bool weighed(const GlyphBox* glyph, QChar c);
+
+// Each glyph of the lines whose reading an entry takes to another character.
+void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int threshold,
+                      const std::vector<InkShape>& shapes);
+
+// `words` with each time's or date's field of sixty or more, whose first digit a marked
+// zero was read as, begun with that zero.
+QStringList withClockZeros(QStringList words);
+
+}  // namespace ZantrelReading

@@ -1,0 +1,202 @@
+// The look-alike table's decisions on small drawn glyphs: where the ink decides, where it
+// cannot and the first reading stays, and where the context decides.
+
+#include "reading/Confusions.h"
+
+#include "tests/text/DrawnGlyphs.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace ZantrelReading;
+using Platform::Recognition::SymbolChoice;
+
+namespace {
+
+constexpr int margin = GlyphTests::glyphMargin;
+
+// The word as the table settles it when the recognizer read the drawn rows as `read`,
+// one glyph box a character across the ink, each with `choices` where given.
+std::string settle(const QStringList& rows, const QString& read, const std::vector<SymbolChoice>& choices = {}) {
+    const QImage picture = GlyphTests::drawGlyphs(rows);
+    const QRectF box = QRectF(picture.rect()).adjusted(margin, margin, -margin, -margin);
+    const double width = box.width() / static_cast<double>(read.size());
+    std::vector<GlyphBox> glyphs;
+    for (qsizetype i = 0; i < read.size(); ++i)
+        glyphs.push_back({read.mid(i, 1), QRectF(box.left() + static_cast<double>(i) * width, box.top(), width, box.height()),
+                          choices});
+    std::vector<LineWords> lines{{box.adjusted(0, -3, 0, 3), {WordBox{read, box, 0.9f, glyphs}}}};
+    settleConfusions(lines, picture, 128, inkShapes(picture, 128));
+    return lines.front().words.front().text.toStdString();
+}
+
+std::vector<SymbolChoice> choices(std::initializer_list<const char16_t*> texts) {
+    std::vector<SymbolChoice> weighed;
+    for (const char16_t* text : texts)
+        weighed.push_back({QString::fromUtf16(text), 0.5f});
+    return weighed;
+}
+
+const QStringList markedZero{
+    QStringLiteral("...####..."), QStringLiteral("..######.."), QStringLiteral(".##....##."),
+    QStringLiteral(".##....##."), QStringLiteral(".##....##."), QStringLiteral(".########."),
+    QStringLiteral(".##....##."), QStringLiteral(".##....##."), QStringLiteral(".##....##."),
+    QStringLiteral("..######.."), QStringLiteral("...####..."),
+};
+
+// Small and round, the mark fills the ring's middle row from side to side.
+const QStringList roundMarkedZero{
+    QStringLiteral("...####..."), QStringLiteral("..######.."), QStringLiteral(".##....##."),
+    QStringLiteral(".##....##."), QStringLiteral("##########"), QStringLiteral("##########"),
+    QStringLiteral(".##....##."), QStringLiteral(".##....##."), QStringLiteral("..######.."),
+    QStringLiteral("...####..."),
+};
+
+// A fixed-width zero at a size where its dot stands free in the middle of the ring.
+const QStringList dottedZero{
+    QStringLiteral("...###..."), QStringLiteral("..##.##.."), QStringLiteral(".##...##."),
+    QStringLiteral(".#.....#."), QStringLiteral(".#.....#."), QStringLiteral(".#..##.#."),
+    QStringLiteral(".#..##.#."), QStringLiteral(".#.....#."), QStringLiteral(".##...##."),
+    QStringLiteral("..##.##.."), QStringLiteral("...###..."),
+};
+
+// The same ring with a speck up by its side: no mark of a zero.
+const QStringList ringWithASpeck{
+    QStringLiteral("...###..."), QStringLiteral("..##.##.."), QStringLiteral(".##...##."),
+    QStringLiteral(".#.##..#."), QStringLiteral(".#.##..#."), QStringLiteral(".#.....#."),
+    QStringLiteral(".#.....#."), QStringLiteral(".#.....#."), QStringLiteral(".##...##."),
+    QStringLiteral("..##.##.."), QStringLiteral("...###..."),
+};
+
+const QStringList sixWithClosedHook{
+    QStringLiteral("..######."), QStringLiteral(".#######."), QStringLiteral(".###..##."),
+    QStringLiteral("########."), QStringLiteral("########."), QStringLiteral("###...###"),
+    QStringLiteral("###...###"), QStringLiteral("###...###"), QStringLiteral(".##...###"),
+    QStringLiteral(".#######."), QStringLiteral("..######."),
+};
+
+const QStringList eight{
+    QStringLiteral("...####..."), QStringLiteral("..######.."), QStringLiteral(".##....##."),
+    QStringLiteral(".##....##."), QStringLiteral("..######.."), QStringLiteral("...####..."),
+    QStringLiteral("..######.."), QStringLiteral(".##....##."), QStringLiteral(".##....##."),
+    QStringLiteral("..######.."), QStringLiteral("...####..."),
+};
+
+// DejaVu Sans Mono's "8" at 10 px: its waist is only a pixel narrower than its bowls.
+const QStringList smallEight{
+    QStringLiteral("..######.."), QStringLiteral(".#######.."), QStringLiteral(".##...###."),
+    QStringLiteral(".###..###."), QStringLiteral(".#######.."), QStringLiteral("..######.."),
+    QStringLiteral(".#######.."), QStringLiteral(".##...###."), QStringLiteral(".##...###."),
+    QStringLiteral(".###..###."), QStringLiteral(".#######.."), QStringLiteral("..######.."),
+};
+
+// An "8" and a "1"; a "3" and a "1"; a "3" closing its upper bowl only; a "5" and a "1".
+const QStringList eightOne{
+    QStringLiteral("..####.....##"), QStringLiteral(".##..##...###"), QStringLiteral(".##..##....##"),
+    QStringLiteral(".##..##....##"), QStringLiteral("..####.....##"), QStringLiteral(".##..##....##"),
+    QStringLiteral("##....##...##"), QStringLiteral("##....##...##"), QStringLiteral(".##..##....##"),
+    QStringLiteral("..####.....##"),
+};
+const QStringList threeOne{
+    QStringLiteral(".#####.....##"), QStringLiteral("##...##...###"), QStringLiteral(".....##....##"),
+    QStringLiteral(".....##....##"), QStringLiteral("..####.....##"), QStringLiteral(".....##....##"),
+    QStringLiteral("......##...##"), QStringLiteral("......##...##"), QStringLiteral("##...##....##"),
+    QStringLiteral(".#####.....##"),
+};
+const QStringList threeOneBowl{
+    QStringLiteral(".#####.....##"), QStringLiteral("##...##...###"), QStringLiteral("##...##....##"),
+    QStringLiteral("##...##....##"), QStringLiteral(".#####.....##"), QStringLiteral(".....##....##"),
+    QStringLiteral("......##...##"), QStringLiteral("......##...##"), QStringLiteral("##...##....##"),
+    QStringLiteral(".#####.....##"),
+};
+const QStringList fiveOne{
+    QStringLiteral("#######....##"), QStringLiteral("##........###"), QStringLiteral("##.........##"),
+    QStringLiteral("######.....##"), QStringLiteral(".....##....##"), QStringLiteral(".....##....##"),
+    QStringLiteral(".....##....##"), QStringLiteral(".....##....##"), QStringLiteral("##..##.....##"),
+    QStringLiteral(".####......##"),
+};
+
+// A "5", a "7", a point and a "1", the "5" a cell deeper for its round foot.
+const QStringList fiveSevenPointOne{
+    QStringLiteral("........................."), QStringLiteral("######.######........##.."),
+    QStringLiteral("##..........##.......###.."), QStringLiteral("##.........##.........##.."),
+    QStringLiteral("#####......##.........##.."), QStringLiteral(".....##...##..........##.."),
+    QStringLiteral("......#...##..........##.."), QStringLiteral("......#..##...........##.."),
+    QStringLiteral(".....##..##...........##.."), QStringLiteral("#####...##.....##.....##.."),
+    QStringLiteral(".###....##.....##.....##.."), QStringLiteral(".#####..................."),
+    QStringLiteral("........................."),
+};
+
+// A dollar sign before a "7": its bar two cells past the digit above and below.
+const QStringList dollarSeven{
+    QStringLiteral("...#.........."), QStringLiteral("...#.........."), QStringLiteral("######..######"),
+    QStringLiteral("##.#........##"), QStringLiteral("##.#.......##."), QStringLiteral("#####......##."),
+    QStringLiteral("...#.##...##.."), QStringLiteral("...#..#...##.."), QStringLiteral("...#..#..##..."),
+    QStringLiteral("...#.##..##..."), QStringLiteral("######..##...."), QStringLiteral(".####...##...."),
+    QStringLiteral("...#.........."), QStringLiteral("...#.........."),
+};
+
+// An italic "1", its flag short of a bar, then a "7" with its bar, each seven rows deep.
+const QStringList italicOneSeven{
+    QStringLiteral(".....###..#######"), QStringLiteral("....####......##."), QStringLiteral("...####.......##."),
+    QStringLiteral(".....##......##.."), QStringLiteral("....##.......##.."), QStringLiteral("....##......##..."),
+    QStringLiteral("....##......##..."), QStringLiteral("...##......##...."), QStringLiteral("...##......##...."),
+};
+
+}  // namespace
+
+TEST(ConfusionsInkDecides, AMarkedZeroIsAZeroWhateverDigitItWasReadAs) {
+    for (const char16_t* read : {u"6", u"9", u"8"})
+        EXPECT_EQ(settle(markedZero, QString::fromUtf16(read)), "0");
+    // Small and round, a zero is no narrower between its holes than beside them, as an "8" is.
+    EXPECT_EQ(settle(roundMarkedZero, QStringLiteral("8")), "0");
+    EXPECT_EQ(settle(dottedZero, QStringLiteral("6")), "0");
+    EXPECT_EQ(settle(dottedZero, QStringLiteral("9")), "0");
+}
+
+TEST(ConfusionsInkDecides, TwoClosedBowlsAreAnEightAndABarlessSevenAOne) {
+    EXPECT_EQ(settle(eightOne, QStringLiteral("31")), "81");
+    EXPECT_EQ(settle(eightOne, QStringLiteral("51")), "81");
+    EXPECT_EQ(settle(fiveSevenPointOne, QStringLiteral("$7.1")), "57.1");
+    EXPECT_EQ(settle(italicOneSeven, QStringLiteral("77")), "17");
+}
+
+TEST(ConfusionsInkCannotDecide, TheFirstReadingStays) {
+    EXPECT_EQ(settle(sixWithClosedHook, QStringLiteral("6")), "6");
+    EXPECT_EQ(settle(eight, QStringLiteral("9")), "9");
+    EXPECT_EQ(settle(eight, QStringLiteral("8")), "8");
+    EXPECT_EQ(settle(smallEight, QStringLiteral("8")), "8");
+    EXPECT_EQ(settle(ringWithASpeck, QStringLiteral("6")), "6");
+    EXPECT_EQ(settle(threeOne, QStringLiteral("31")), "31");
+    EXPECT_EQ(settle(threeOneBowl, QStringLiteral("31")), "31");
+    EXPECT_EQ(settle(fiveOne, QStringLiteral("51")), "51");
+    EXPECT_EQ(settle(dollarSeven, QStringLiteral("$7")), "$7");
+    // Ink that falls apart otherwise than the characters (a glyph lost) places nothing.
+    EXPECT_EQ(settle(fiveSevenPointOne, QStringLiteral("$71")), "$71");
+}
+
+TEST(ConfusionsInkCannotDecide, NoCharacterTheRecognizerDidNotWeighIsInvented) {
+    EXPECT_EQ(settle(markedZero, QStringLiteral("6"), choices({u"6", u"5"})), "6");
+    EXPECT_EQ(settle(markedZero, QStringLiteral("6"), choices({u"6", u"0"})), "0");
+    // Inter's dollar sign keeps within its figures, but nothing there was ever a "5".
+    EXPECT_EQ(settle(fiveSevenPointOne, QStringLiteral("$7.1"), choices({u"$", u"S", u"§"})), "$7.1");
+}
+
+TEST(ConfusionsContextDecides, AClockOrCalendarFieldOfSixtyOrMoreBeganWithAZero) {
+    EXPECT_EQ(withClockZeros({"2026-02-05", "90:39", "path"}), (QStringList{"2026-02-05", "00:39", "path"}));
+    EXPECT_EQ(withClockZeros({"Jan", "18", "68:06", "config.png"}), (QStringList{"Jan", "18", "08:06", "config.png"}));
+    EXPECT_EQ(withClockZeros({"Tue", "Nov", "10", "98:54:42", "UTC"}), (QStringList{"Tue", "Nov", "10", "08:54:42", "UTC"}));
+    EXPECT_EQ(withClockZeros({"2026-98-05", "02:26"}), (QStringList{"2026-08-05", "02:26"}));
+    EXPECT_EQ(withClockZeros({"2026-01-69"}), (QStringList{"2026-01-09"}));
+    // A time alone, a score, a ratio: nothing says they are clocks.
+    EXPECT_EQ(withClockZeros({"2026-12-07", "23:08", "16:23:59"}), (QStringList{"2026-12-07", "23:08", "16:23:59"}));
+    EXPECT_EQ(withClockZeros({"Final", "score", "98:54"}), (QStringList{"Final", "score", "98:54"}));
+    EXPECT_EQ(withClockZeros({"Ratio", "3", "90:39"}), (QStringList{"Ratio", "3", "90:39"}));
+}
+
+TEST(ConfusionsContextDecides, AnEntryOutsideItsContextChangesNothing) {
+    // A "7" among letters, a "$" before no figure.
+    EXPECT_EQ(settle(italicOneSeven, QStringLiteral("a7")), "a7");
+    EXPECT_EQ(settle(fiveSevenPointOne, QStringLiteral("$7.x")), "$7.x");
+}
