@@ -1,8 +1,9 @@
 #pragma once
 
-// Ink shapes filed by where their middles lie, so that the shapes of a glyph's box are
-// found among its neighbours' instead of among every shape of the page.
+// Ink shapes filed by where they lie, so that the shapes of a glyph's box are found
+// among its neighbours' instead of among every shape of the page.
 
+#include "reading/BoxGrid.h"
 #include "reading/PagePreparation.h"
 
 #include <QRectF>
@@ -21,12 +22,7 @@ public:
 
 private:
     const std::vector<InkShape>& shapes_;
-    double size_ = 1;
-    long columns_ = 0;
-    long rows_ = 0;
-    // Shape indices bucket by bucket; bucket b holds those from starts_[b] to starts_[b + 1].
-    std::vector<std::size_t> order_;
-    std::vector<std::size_t> starts_;
+    BoxGrid grid_;
 };
 
 }  // namespace ZantrelReading

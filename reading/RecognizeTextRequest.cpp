@@ -47,7 +47,7 @@ struct BandResult {
 
 // One band of the page, an area of its pixels, read on one engine. Boxes come back in
 // the original picture's pixels.
-std::vector<LineWords> readBand(const PreparedPage& page, const QRect& area,
+std::vector<LineWords> readBand(const PreparedPage& page, const PageMeasurements& measured, const QRect& area,
                                 const Platform::Recognition::EngineSettings& settings, const QString& whitelist,
                                 const QString& blacklist, Platform::Recognition::ComputeDevice device,
                                 const PassSwitches& switches, PassTrace* trace, int part,
@@ -91,7 +91,7 @@ std::vector<LineWords> readBand(const PreparedPage& page, const QRect& area,
         .resolution = resolution,
         .threshold = inkThreshold(band),
         .shapes = {},
-        .measured = measureBand(page),
+        .measured = measureBand(measured, page.scale),
         .blacklist = blacklist,
         .known = [&api](const QString& word) { return api.IsValidWord(word.toUtf8().constData()) != 0; },
         .picture = band.rect().adjusted(pad, area.top() == 0 ? pad : -band.height(), -pad,
@@ -121,11 +121,11 @@ std::vector<LineWords> readBand(const PreparedPage& page, const QRect& area,
 }
 
 // Each column of the page is cut into bands of its own.
-std::vector<QRect> bandsOf(const PreparedPage& page) {
+std::vector<QRect> bandsOf(const PreparedPage& page, const std::vector<int>& columnCuts) {
     const QImage& image = page.image;
     const int threads = std::max(1, QThread::idealThreadCount());
     std::vector<QRect> bands;
-    for (const QRect& column : columnRegions(image.size(), columnCuts(image, page.glyphHeight.value_or(0)))) {
+    for (const QRect& column : columnRegions(image.size(), columnCuts)) {
         const QImage part = column.width() == image.width() ? image : image.copy(column);
         const double pixels = static_cast<double>(column.width()) * column.height() * page.scale * page.scale;
         // A large page is cut finer than the cores need: every band in flight holds the
@@ -194,18 +194,20 @@ RecognizeTextRequest::Result RecognizeTextRequest::perform(const QImage& picture
     const QString foreignLetters = foreignMarkedLetters(recognitionLanguages);
 
     // One line of a few characters is read whole.
-    const auto bands = characterWhitelist.isEmpty() ? bandsOf(page) : std::vector<QRect>{page.image.rect()};
+    const PageMeasurements measured = measurePage(page);
+    const auto bands =
+        characterWhitelist.isEmpty() ? bandsOf(page, measured.columnCuts) : std::vector<QRect>{page.image.rect()};
     const int pageThreshold = inkThreshold(page.image);
     std::vector<QFuture<BandResult>> running(bands.size());
     for (const std::size_t band : mostInkFirst(page.image, pageThreshold, bands)) {
-        running[band] = QtConcurrent::run(&recognitionPool(), [&page, area = bands[band], &settings,
+        running[band] = QtConcurrent::run(&recognitionPool(), [&page, &measured, area = bands[band], &settings,
                                                                 &whitelist = characterWhitelist, &foreignLetters,
                                                                 device = device_, &switches = passes,
                                                                 trace = trace.get(), part = static_cast<int>(band),
                                                                 &stop] {
             BandResult result;
             try {
-                result.lines = readBand(page, area, settings, whitelist, foreignLetters, device, switches, trace,
+                result.lines = readBand(page, measured, area, settings, whitelist, foreignLetters, device, switches, trace,
                                         part, stop);
             } catch (...) {
                 result.error = std::current_exception();
@@ -228,7 +230,7 @@ RecognizeTextRequest::Result RecognizeTextRequest::perform(const QImage& picture
         .page = page,
         .threshold = pageThreshold,
         .shapes = inkShapes(page.image, pageThreshold),
-        .measured = {},
+        .measured = measured,
         .languages = recognitionLanguages,
         .settings = settings,
         .blacklist = foreignLetters,
@@ -239,7 +241,7 @@ RecognizeTextRequest::Result RecognizeTextRequest::perform(const QImage& picture
     };
     for (BandResult& result : results)
         std::move(result.lines.begin(), result.lines.end(), std::back_inserter(context.lines));
-    context.measured = measurePage(page, context.lines, context.shapes);
+    context.measured.cell = provenCell(context.lines, context.shapes);
     std::vector<PassChange> trail;
     runPasses(pagePasses(), context, passes, stop, trace ? &trail : nullptr);
     if (trace)
