@@ -113,13 +113,16 @@ void restoreLeadingSigns(std::vector<LineWords>& lines, const QImage& gray, int 
         else if (isPlus(gray, threshold, *lone, glyph))
             found.push_back({i, QStringLiteral("+"), lone->box});
     }
-    // One mark before one line may be anything; a column of them is a block's signs.
+    // One mark before one line may be anything; a column of them is a block's signs. A
+    // column of nothing but pluses may be a list's filled marks (a mail list's unread dots
+    // are as few pixels as a small plus): a sign the recognizer read, or a dash, vouches.
     for (const LeftSign& sign : found) {
         const double x = sign.box.left();
         const auto near = [&](double other) { return std::abs(other - x) <= 0.5 * glyph; };
         const bool column = std::any_of(readSigns.begin(), readSigns.end(), near) ||
                             std::any_of(found.begin(), found.end(), [&](const LeftSign& other) {
-                                return &other != &sign && near(other.box.left());
+                                return &other != &sign && near(other.box.left()) &&
+                                       (sign.text == u"-" || other.text == u"-");
                             });
         if (!column)
             continue;
