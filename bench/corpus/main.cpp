@@ -1,5 +1,5 @@
 // corpus [--app PATH] [--slots N] [--dump DIR] [--kind KIND] [--pages N] [--without PASS,...]
-//        [--ablate PASS,...|all] SET...
+//        [--ablate PASS[+PASS],...|all|auto] SET...
 //
 // Reads every page of each SET folder (as the renderer writes them) and scores the
 // reading against the page's truth, and runs the tesseract command on the picture scaled
@@ -14,6 +14,7 @@
 // pass alone switched off, and prints each pass's net effect per kind: the exact lines and
 // the CER it earns against the reading without it. --pages N reads N pages spread evenly over
 // the set, for an ablation that ends in reasonable time.
+// "--ablate a+b" switches a and b off together.
 // --ablate auto reads the set once with the passes' changes recorded and gives each pass's
 // edits their effect on the page's score (lines made right and made wrong, CER saved, per
 // kind), then switches off for real only the passes that earn little by that count: each
@@ -63,14 +64,15 @@ struct Arguments {
     QString kind;
     QStringList sets;
     ZantrelReading::PassSwitches passes;
-    std::vector<std::string> ablate;
+    // Each entry is switched off on its own; "a+b" names passes switched off together.
+    std::vector<std::vector<std::string>> ablate;
     bool attribute = false;
     int pageCount = 0;
 };
 
 [[noreturn]] void usage() {
     std::fputs("usage: corpus [--app PATH] [--slots N] [--dump DIR] [--kind KIND] [--pages N] [--without PASS,...]\n"
-               "              [--ablate PASS,...|all|auto] SET...\n",
+               "              [--ablate PASS[+PASS],...|all|auto] SET...\n",
                stderr);
     std::exit(2);
 }
@@ -136,7 +138,11 @@ Arguments parse(const QStringList& args) {
             const QString names = next();
             parsed.attribute = names == QLatin1String("auto");
             if (!parsed.attribute)
-                parsed.ablate = names == QLatin1String("all") ? allPassNames() : passNames(names);
+                for (const QString& group : names == QLatin1String("all") ? QStringList() : names.split(u',', Qt::SkipEmptyParts))
+                    parsed.ablate.push_back(passNames(QString(group).replace(u'+', u',')));
+            if (names == QLatin1String("all"))
+                for (const std::string& pass : allPassNames())
+                    parsed.ablate.push_back({pass});
         } else if (arg.startsWith(QLatin1String("--"))) {
             usage();
         } else {
@@ -517,10 +523,11 @@ int main(int argc, char** argv) {
         struct Ablation {
             std::vector<std::string> passes;
             std::vector<bool> reread;
+            std::string label = {};
         };
         std::vector<Ablation> ablations;
-        for (const std::string& pass : args.ablate)
-            ablations.push_back({{pass}, {}});
+        for (const std::vector<std::string>& passes : args.ablate)
+            ablations.push_back({passes, {}});
         if (args.attribute) {
             const Attributed sorted = reportAttribution(name, pages, run.results, run.effects);
             // A pass that edited nothing on a page reads it as the full run did: only the
@@ -534,13 +541,14 @@ int main(int argc, char** argv) {
                 ablations.push_back({{pass}, std::move(reread)});
             }
             if (!sorted.untouched.empty())
-                ablations.push_back({sorted.untouched, {}});
+                ablations.push_back({sorted.untouched, {}, "no-edit passes (" + std::to_string(sorted.untouched.size()) + ")"});
         }
         std::vector<std::pair<std::string, std::vector<PageResult>>> without;
         for (const Ablation& ablation : ablations) {
             const std::vector<std::string>& passes = ablation.passes;
-            const std::string label =
-                passes.size() == 1 ? passes.front() : "no-edit passes (" + std::to_string(passes.size()) + ")";
+            const std::string label = !ablation.label.empty() ? ablation.label
+                                      : passes.size() == 1 ? passes.front()
+                                                           : "together (" + std::to_string(passes.size()) + ")";
             std::fprintf(stderr, "without %s: ", label.c_str());
             ZantrelReading::PassSwitches off = args.passes;
             off.off.insert(passes.begin(), passes.end());
