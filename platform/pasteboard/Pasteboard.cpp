@@ -2,6 +2,7 @@
 
 #include "platform/pasteboard/ClipboardFocus.h"
 #include "platform/pasteboard/DataControlBoard.h"
+#include "platform/pasteboard/FocusedCopy.h"
 #include "platform/log/Log.h"
 
 #include <QClipboard>
@@ -223,10 +224,15 @@ bool ClipboardPasteboard::setString(const QString& text) {
     QClipboard* board = clipboard();
     if (board == nullptr)
         return false;
-    // Taken by the compositor whichever window has the keyboard.
-    if (onWayland())
-        if (DataControlBoard* aside = dataControl(); aside != nullptr && aside->setText(text))
+    if (onWayland()) {
+        // Taken by the compositor whichever window has the keyboard.
+        DataControlBoard* aside = dataControl();
+        if (aside != nullptr && aside->setText(text))
             return true;
+        // Otherwise a copy of Qt's may be dropped for its stale input serial.
+        if (aside == nullptr && FocusedCopy::copy(text))
+            return true;
+    }
     auto mime = std::make_unique<QMimeData>();
     mime->setData(PasteboardType::text + QStringLiteral(";charset=utf-8"), text.toUtf8());
     mime->setText(text);

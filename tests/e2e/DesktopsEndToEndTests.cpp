@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -294,9 +295,10 @@ TEST(GnomeEndToEnd, TheFirstRunGivesTheGrabCommandsAPromptAnsweredLateIsKeptAndA
     ASSERT_TRUE(grab->waitForFinished(180000)) << glyphnab.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(grab->readAllStandardOutput()).trimmed(), QStringLiteral("Glyphnab reads GNOME"))
         << grab->readAllStandardError().toStdString();
+    // The copy's own small window has no title: it is no notice.
     const QString notice = QStringLiteral(
         "const t = globalThis.glyphnab.windows.map(w => w.get_title() || '');"
-        "t.slice(t.indexOf('Area selector')).some(w => w !== 'Area selector')");
+        "t.slice(t.indexOf('Area selector')).some(w => w !== 'Area selector' && w !== '')");
     EXPECT_TRUE(DesktopSession::waitFor([&] { return eval(notice) == u"true"; }, 60s))
         << eval(QStringLiteral("JSON.stringify(globalThis.glyphnab.windows.map(w => w.get_title()))")).toStdString();
 
@@ -373,6 +375,66 @@ TEST(GnomeEndToEnd, ADenyIsToldAndAskedAgainAndALapsedQuestionIsToldAndGoes) {
     EXPECT_TRUE(QString::fromUtf8(lapsed->readAllStandardError()).contains(QStringLiteral("unanswered")));
     if (const QString shots = qEnvironmentVariable("GLYPHNAB_SHOTS"); !shots.isEmpty())
         session.screenshot().save(shots + QStringLiteral("/gnome-lapsed-notice.png"));
+}
+
+
+// GNOME has no data-control protocol: the clipboard route's read, from a command bound in
+// the desktop's keyboard settings while another app has the keyboard, takes the focus for a
+// window of the app's own, and the text it copies is the desktop's clipboard afterwards.
+// Nested, so that the seat has a keyboard, as a person's desktop does.
+TEST(GnomeEndToEnd, TheClipboardRouteReadsThePictureWhileAnotherAppHasTheFocus) {
+    QTemporaryDir state;
+    TestSupport::GnomeSession session(QList<int>{1});
+    if (!session.isRunning())
+        GTEST_SKIP() << session.error().toStdString();
+    const auto eval = [&](const QString& script) { return session.eval(script).value_or(QString()); };
+    QSettings defaults(state.filePath(QStringLiteral("defaults")), QSettings::IniFormat);
+    defaults.setValue(QStringLiteral("preferences"), QByteArray(R"({"onboarded":true,"route":"clipboard"})"));
+    defaults.sync();
+    QProcess& glyphnab = session.start(app, {QStringLiteral("--state-dir"), state.path()});
+    ASSERT_TRUE(ownsItsName(session)) << glyphnab.readAllStandardError().toStdString();
+    // Another app puts the picture on the clipboard and keeps the keyboard, as a screenshot
+    // tool's window does.
+    const QString picture = session.home() + QStringLiteral("/clipped.png");
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(ClipboardPicture::png(QStringLiteral("Pictures read aside"))) > 0);
+    }
+    QProcess& other = session.start(helper, {QStringLiteral("picture-window"), QStringLiteral("Another app"), picture});
+    ASSERT_TRUE(TestSupport::waitForLine(other, QStringLiteral("offered"), 60s)) << other.readAllStandardError().toStdString();
+    const auto clipboardTypes = [&] {
+        return eval(QStringLiteral("JSON.stringify(imports.gi.St.Clipboard.get_default()"
+                                   ".get_mimetypes(imports.gi.St.ClipboardType.CLIPBOARD))"));
+    };
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return clipboardTypes().contains(QStringLiteral("image/png")); }, 30s))
+        << clipboardTypes().toStdString();
+    const QString focused = QStringLiteral("const w = global.display.focus_window; w ? w.get_pid() : 0");
+    ASSERT_TRUE(DesktopSession::waitFor([&] { return eval(focused) == QString::number(other.processId()); }, 30s))
+        << eval(QStringLiteral("const w = global.display.focus_window; w ? w.get_title() : ''")).toStdString();
+    TestSupport::CommandResult grab;
+    DesktopSession::waitFor(
+        [&] {
+            grab = session.run(app, {QStringLiteral("grab")}, 120s);
+            return !grab.err.contains(QStringLiteral("isn't ready yet"));
+        },
+        120s);
+    EXPECT_EQ(grab.exitCode, 0) << grab.err.toStdString() << glyphnab.readAllStandardError().toStdString();
+    EXPECT_EQ(grab.out.simplified(), QStringLiteral("Pictures read aside")) << grab.err.toStdString();
+    // The shell's own view of the clipboard.
+    QString copied;
+    EXPECT_TRUE(DesktopSession::waitFor(
+        [&] {
+            eval(QStringLiteral("imports.gi.St.Clipboard.get_default().get_text(imports.gi.St.ClipboardType.CLIPBOARD,"
+                                " (c, text) => { globalThis.glyphnabCopied = text || ''; }); true"));
+            QThread::msleep(200);
+            copied = eval(QStringLiteral("globalThis.glyphnabCopied || ''")).mid(1).chopped(1);
+            return copied == u"Pictures read aside";
+        },
+        30s))
+        << copied.toStdString() << clipboardTypes().toStdString();
+    // The other app has the keyboard again.
+    EXPECT_TRUE(DesktopSession::waitFor([&] { return eval(focused) == QString::number(other.processId()); }, 30s))
+        << eval(QStringLiteral("const w = global.display.focus_window; w ? w.get_title() : ''")).toStdString();
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 //                               expose, over a light grey ground the server fills in meanwhile,
 //                               as a big browser page does
 //   clip TEXT                   owns the clipboard with TEXT until it is ended
+//   picture-window TITLE FILE   a window that puts the PNG picture FILE on the clipboard the
+//                               first time it has the keyboard (a Wayland desktop takes a
+//                               selection only then), and prints "offered"
 //   pixel X Y                   prints the screen pixel's colour as #rrggbb
 //   shot FILE [X Y W H]         saves the screen, or that part of it, as a PNG file
 //   portalshot FILE             saves the desktop portal's screenshot as a PNG file (Wayland)
@@ -27,6 +30,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
 #include <QThread>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -221,6 +227,27 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         return QApplication::exec();
     }
+    if (args.size() == 3 && args[0] == u"picture-window") {
+        QFile file(args[2]);
+        if (!file.open(QIODevice::ReadOnly))
+            return 2;
+        const QByteArray png = file.readAll();
+        ColourWindow window(Qt::white, QString(), 0);
+        window.setWindowTitle(args[1]);
+        window.resize(400, 300);
+        window.show();
+        QObject::connect(window.windowHandle(), &QWindow::activeChanged, &window, [&window, png] {
+            if (!window.isActiveWindow() || window.property("offered").toBool())
+                return;
+            window.setProperty("offered", true);
+            auto* picture = new QMimeData;
+            picture->setData(QStringLiteral("image/png"), png);
+            QGuiApplication::clipboard()->setMimeData(picture);  // the clipboard owns it
+            std::printf("offered\n");
+            std::fflush(stdout);
+        });
+        return QApplication::exec();
+    }
     if (args.size() == 3 && args[0] == u"pixel") {
         const QImage shot = QGuiApplication::primaryScreen()
                                 ->grabWindow(0, args[1].toInt(), args[2].toInt(), 1, 1)
@@ -288,7 +315,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         return QApplication::exec();
     }
-    std::fprintf(stderr, "usage: window COLOR TITLE [TEXT [PIXELS [WxH [SCREEN]]]] | clip TEXT | pixel X Y | shot FILE [X Y W H] | portalshot FILE | screens | tray | portal SCHEME\n");
+    std::fprintf(stderr, "usage: window COLOR TITLE [TEXT [PIXELS [WxH [SCREEN]]]] | clip TEXT | picture-window TITLE FILE | pixel X Y | shot FILE [X Y W H] | portalshot FILE | screens | tray | portal SCHEME\n");
     return 64;
 }
 
