@@ -1,7 +1,5 @@
 #include "reading/Passes.h"
 
-#include "reading/AccentMarks.h"
-#include "reading/ApostropheStyle.h"
 #include "reading/Apostrophes.h"
 #include "reading/BracketPairs.h"
 #include "reading/BracketSpaces.h"
@@ -11,8 +9,6 @@
 #include "reading/CutLines.h"
 #include "reading/DashRuns.h"
 #include "reading/Dashes.h"
-#include "reading/DetachedDots.h"
-#include "reading/DoubleHyphens.h"
 #include "reading/DoubledCapitals.h"
 #include "reading/EdgeGlyphs.h"
 #include "reading/EllMarks.h"
@@ -86,16 +82,10 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { restoreDashes(c.lines, c.measured.glyph); }},
     {"monospace-hyphens", PassStage::word, "A fixed-width dash shorter than its cell stays a hyphen",
      [](BandContext& c) { restoreMonospaceHyphens(c.lines, c.shapes); }},
-    {"double-hyphens", PassStage::glyph, "A \"-\" over two strokes is a hyphen per stroke",
-     [](BandContext& c) { restoreDoubleHyphens(c.lines, c.band, c.shapes, c.measured.glyph); }},
     {"middle-dots", PassStage::glyph, "A small dot at the middle of the x-height between words is \"·\"",
      [](BandContext& c) { restoreMiddleDots(c.lines, c.measured.glyph, c.shapes, c.band); }},
     {"apostrophes", PassStage::glyph, "A curly raised mark between letters is \"’\"",
      [](BandContext& c) { restoreApostrophes(c.lines, c.band, c.shapes, c.measured.glyph); }},
-    {"accent-blobs", PassStage::glyph, "A circumflex read over an acute's blob is the acute",
-     [](BandContext& c) { settleAccents(c.lines, c.band, c.threshold, c.blacklist); }},
-    {"accent-words", PassStage::word, "An unknown word takes the one respelling with other accents the word list knows",
-     [](BandContext& c) { respellAccents(c.lines, c.band, c.threshold, c.blacklist, c.known); }},
     {"pipe-ells", PassStage::word, "A \"|\" inside a word is an \"l\" where the word list knows the word it spells",
      [](BandContext& c) { restorePipeElls(c.lines, c.known); }},
     {"inverted-marks", PassStage::glyph, "A leading \"i\" whose stroke hangs below the baseline is \"¡\"",
@@ -124,8 +114,6 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { restoreSmallEll(c.lines, c.band, c.threshold, c.shapes); }},
     {"periods", PassStage::glyph, "A \"-\" whose ink is a dot on the baseline is \".\"",
      [](BandContext& c) { restorePeriods(c.lines, c.shapes); }},
-    {"final-periods", PassStage::glyph, "A word's last \",\" whose ink is a dot on the baseline is \".\"",
-     [](BandContext& c) { restoreFinalPeriods(c.lines, c.shapes); }},
     {"ell-marks", PassStage::glyph, "A \"!\" or \"/\" drawn as a plain stroke beside letters is \"l\"",
      [](BandContext& c) { restoreEllMarks(c.lines, c.band, c.threshold, c.shapes); }},
     {"lost-periods", PassStage::glyph, "A dot on the baseline between two letters the reading has none for is \".\"",
@@ -140,8 +128,6 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { dropInklessQuotes(c.lines, c.band, c.threshold); }},
     {"control-marks", PassStage::word, "A form's check box or chevron read as a mark goes",
      [](BandContext& c) { dropControlMarks(c.lines, c.band, c.threshold, c.shapes, c.measured.glyph); }},
-    {"detached-dots", PassStage::word, "An i's dot read into the line above goes",
-     [](BandContext& c) { dropDetachedDots(c.lines, c.shapes); }},
     {"icon-words", PassStage::word, "A short word whose ink is filled blobs (an icon) goes",
      [](BandContext& c) { dropIconWords(c.lines, c.band, c.threshold, c.shapes, c.measured.glyph); }},
     {"title-bar-controls", PassStage::word, "A title bar's minimize, maximize and close buttons go",
@@ -194,8 +180,6 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { restoreClosingQuotes(c.lines, c.languages); }},
     {"quote-pairs", PassStage::glyph, "Both marks of a quotation read half typewriter take the kind their ink shows",
      [](PageContext& c) { settleQuotePairs(c.lines, c.page.image, c.shapes); }},
-    {"apostrophe-style", PassStage::glyph, "\"'\" between letters is \"’\" where the text writes typographic marks",
-     [](PageContext& c) { followApostropheStyle(c.lines); }},
     {"bracket-pairs", PassStage::glyph, "A pair of brackets of two kinds, one square, is made square where the ink says",
      [](PageContext& c) { settleBracketPairs(c.lines, c.page.image, c.threshold, c.shapes); }},
 };

@@ -22,10 +22,4 @@ bool standsAsDot(double top, double bottom, double width, const LineHeights& hei
 // as read.
 void restorePeriods(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes);
 
-// A period after a closing quote or a bracket can come back as a comma, and so can a
-// list number's ("1," for "1."). Gives such a word's last "," the text "." where the
-// word's last ink is a dot standing on the baseline: a comma reaches below it. A quote
-// that a small letter follows keeps its comma, whose tail may be as short as a dot.
-void restoreFinalPeriods(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes);
-
 }  // namespace ZantrelReading
