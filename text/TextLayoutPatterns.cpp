@@ -26,11 +26,12 @@ const QRegularExpression& listPattern()
     return pattern;
 }
 
-// A record's head: a date or a time, or a key and its colon ("name: ", "ERROR:").
+// A record's head: a date or a time, or a key and its colon or equals sign ("name: ",
+// "ERROR:", "port = ").
 const QRegularExpression& recordPattern()
 {
     thread_local const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*(\[?\d{4}-\d{2}-\d{2}|\[?\d{1,2}:\d{2}(:\d{2})?\b|[\w.-]+:(\s|$)))"),
+        QStringLiteral(R"(^\s*(\[?\d{4}-\d{2}-\d{2}|\[?\d{1,2}:\d{2}(:\d{2})?\b|[\w.-]+:(\s|$)|[\w.-]+ ?= ))"),
         QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }

@@ -2,6 +2,8 @@
 
 #include "text/TextLayout.h"
 
+#include "text/JoinBreaks.h"
+
 #include "text/TextLayoutGeometry.h"
 #include "text/TextLayoutSteps.h"
 #include "text/TextPieceCharacters.h"
@@ -93,33 +95,6 @@ bool isNestedList(const TextLayout::Block& block)
     });
 }
 
-qsizetype firstWordLength(const QString& text)
-{
-    qsizetype end = 0;
-    while (end < text.size() && !text.at(end).isSpace()) {
-        // Surrogate pairs: test the full scalar.
-        if (text.at(end).isHighSurrogate() && end + 1 < text.size()) {
-            if (QChar::isSpace(QChar::surrogateToUcs4(text.at(end), text.at(end + 1))))
-                break;
-            end += 2;
-            continue;
-        }
-        ++end;
-    }
-    return Characters::count(QStringView(text).first(end));
-}
-
-// The first word of the next line, with a space, would have fitted on the previous line:
-// the previous line ended early on purpose.
-bool endedShort(const TextLayout::Row& previous, const QString& previousText, const QString& nextText,
-                double widest)
-{
-    const double lineWidth = width(previous.box);
-    const double characters = double(std::max<qsizetype>(Characters::count(previousText), 1));
-    const double firstWord = double(firstWordLength(nextText));
-    return widest >= lineWidth + (lineWidth / characters) * (firstWord + 1);
-}
-
 }  // namespace
 
 QStringList TextLayout::Block::lines() const
@@ -144,51 +119,27 @@ double widestRow(const TextLayout::Block& block)
     return widest;
 }
 
-// Lines that mostly end far short of the widest one are items (a menu, a contents list,
-// the senders and messages of a chat), not the wrapped lines of a paragraph, whose
-// lines but the last run nearly to its edge.
-bool isLineList(const TextLayout::Block& block, double widest)
-{
-    const qsizetype wrapped = block.rows.size() - 1;
-    if (wrapped < 2)
-        return false;
-    const auto shortRows = std::count_if(block.rows.begin(), block.rows.end() - 1, [&](const TextLayout::Row& row) {
-        return width(row.box) < 0.75 * widest;
-    });
-    return 2 * shortRows > wrapped;
-}
-
 // `measure`: how wide a full line of the block's column is.
 QString paragraphOf(const TextLayout::Block& block, double measure)
 {
     const QList<TextLayout::Row>& rows = block.rows;
     if (rows.isEmpty())
         return {};
-    const double widest = std::max(widestRow(block), measure);
-    const bool lineList = isLineList(block, widest);
+    const QList<bool> kept = JoinBreaks::keptBreaks(block, measure);
 
     // A line that starts anew keeps its level in a nested list or on a terminal.
     const QList<qsizetype> indents =
         block.isMonospace() || isNestedList(block) ? rowIndents(block) : QList<qsizetype>(rows.size(), 0);
-    QString previousText = rows.front().text();
-    QString result = QString(indents.front(), u' ') + previousText;
+    QString result = QString(indents.front(), u' ') + rows.front().text();
     for (qsizetype i = 1; i < rows.size(); ++i) {
-        const TextLayout::Row& previous = rows.at(i - 1);
-        const TextLayout::Row& row = rows.at(i);
-        const QString rowText = row.text();
-        const bool keepsBreak = lineList || previous.tabbed || row.tabbed || LayoutSteps::isListLine(rowText)
-                                || endedShort(previous, previousText, rowText, widest)
-                                // Records one after another (log lines, a config's keys)
-                                // are no wrapped sentence, however full their lines.
-                                || (LayoutSteps::isRecordLine(previousText) && LayoutSteps::isRecordLine(rowText));
-        if (keepsBreak) {
+        const QString rowText = rows.at(i).text();
+        if (kept.at(i - 1)) {
             result += u'\n';
             result += QString(indents.at(i), u' ');
             result += rowText;
         } else {
             result = joinLines(result, rowText);
         }
-        previousText = rowText;
     }
     return result;
 }
