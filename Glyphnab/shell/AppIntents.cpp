@@ -2,7 +2,9 @@
 
 #include "GlyphnabCore/Words.h"
 #include "ZantrelKit/OwnerConfig.h"
+#include "platform/async/Clock.h"
 #include "platform/async/MainThread.h"
+#include "text/ImageInput.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -170,13 +173,47 @@ QList<QUrl> filesToRead(const QList<IntentFile>& files, std::vector<TemporaryCop
     return urls;
 }
 
+// Stops `budget` once `limit` has passed, unless `done` came first.
+QCoro::Task<void> budgetTimer(std::chrono::nanoseconds limit, std::stop_source budget, std::shared_ptr<bool> ranOut,
+                              std::stop_token done) {
+    // Named: g++ 12 destroys temporaries inside co_await twice.
+    auto sleeping = Platform::Clock::shared().sleep(limit, std::move(done));
+    if (co_await sleeping) {
+        *ranOut = true;
+        budget.request_stop();
+    }
+}
+
+QString tooLongFailure(const QList<QUrl>& urls) {
+    QStringList names;
+    for (const QUrl& url : urls)
+        names.append(QFileInfo(url.toLocalFile()).fileName());
+    using ZantrelText::ImageInput::Problem;
+    return names.join(QStringLiteral(", ")) + QStringLiteral(": ") + ZantrelText::ImageInput::describe(Problem::tooLong);
+}
+
 QCoro::Task<Outcome> readFiles(GlyphnabModel& model, QList<IntentFile> files, std::stop_token stop) {
     std::vector<TemporaryCopy> copies;
     QList<QUrl> urls = filesToRead(files, copies);
-    // The copies are removed when this frame ends, whether the read succeeded or threw.
-    // Named: g++ 12 destroys temporaries inside co_await twice.
-    auto reading = model.readForIntent(std::move(urls), std::move(stop));
-    co_return co_await reading;
+    // Past its budget the reading stops wherever it is, so that no caller waits longer
+    // and readings queued behind it get their turn and its memory.
+    std::stop_source budget;
+    std::stop_callback callerLeft(stop, [budget]() mutable { budget.request_stop(); });
+    std::stop_source done;
+    const std::unique_ptr<std::stop_source, void (*)(std::stop_source*)> endTimer(
+        &done, [](std::stop_source* source) { source->request_stop(); });
+    auto ranOut = std::make_shared<bool>(false);
+    budgetTimer(readingBudget * urls.size(), budget, ranOut, done.get_token());
+    try {
+        // The copies are removed when this frame ends, whether the read succeeded or threw.
+        // Named: g++ 12 destroys temporaries inside co_await twice.
+        auto reading = model.readForIntent(urls, budget.get_token());
+        co_return co_await reading;
+    } catch (const IntentFailure&) {
+        if (!*ranOut)
+            throw;
+    }
+    throw IntentFailure(tooLongFailure(urls), ZantrelText::ImageInput::Problem::tooLong);
 }
 
 }  // namespace

@@ -15,11 +15,15 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
 
 namespace Glyphnab {
+
+// The time a file action gives each file before it fails as taking too long.
+inline constexpr std::chrono::milliseconds readingBudget{25'000};
 
 // The model the actions work on, held weakly: empty until launching has finished and
 // after the model is gone.

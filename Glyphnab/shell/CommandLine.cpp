@@ -17,7 +17,6 @@
 #include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
@@ -311,23 +310,17 @@ QString failureText(const IntentFailure& failure) {
 }
 
 QCoro::Task<FileAnswer> readHere(Command::Action action, IntentFile file) {
-    // The time a file may take, so that no input holds a script up for long.
-    std::stop_source budget;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&budget] { budget.request_stop(); });
-    timer.start(CommandLine::fileTimeBudget);
+    // The action's own budget ends a file that takes too long, so that no input holds a
+    // script up for long.
     try {
         if (action == Command::Action::code) {
             const ReadCodeInFileIntent intent{std::move(file)};
-            auto reading = intent.perform(budget.get_token());
+            auto reading = intent.perform();
             co_return co_await reading;
         }
-        auto reading = readTextInFiles({std::move(file)}, budget.get_token());
+        auto reading = readTextInFiles({std::move(file)});
         co_return co_await reading;
     } catch (const IntentFailure& failure) {
-        if (budget.stop_requested())
-            co_return std::unexpected(ZantrelText::ImageInput::describe(ZantrelText::ImageInput::Problem::tooLong));
         co_return std::unexpected(failureText(failure));
     } catch (const std::exception& error) {
         co_return std::unexpected(QString::fromUtf8(error.what()));

@@ -96,8 +96,16 @@ protected:
             [](const ZantrelUI::SaveAsk&) { return std::optional<QUrl>(); },
             std::make_shared<Platform::MemoryPasteboard>());
         Glyphnab::SystemCalls system{std::move(calls), [] {}, [] {}, [] {}};
-        auto reader = [this](QImage image, ZantrelText::ReadOptions, std::stop_token) -> QCoro::Task<Reading> {
+        auto reader = [this](QImage image, ZantrelText::ReadOptions, std::stop_token stop) -> QCoro::Task<Reading> {
             copiesWhileReading = copies();
+            while (readUntilStopped && !stop.stop_requested()) {
+                readerWaiting = true;
+                QTimer tick;
+                tick.start(5);
+                co_await tick;
+            }
+            if (stop.stop_requested())
+                throw std::runtime_error("stopped");
             if (!readings.contains(image.width()))
                 throw std::runtime_error("no reading for this picture");
             co_return readings.value(image.width());
@@ -138,6 +146,9 @@ protected:
     std::optional<QByteArray> previousTemp;
     QMap<int, Reading> readings;
     QStringList copiesWhileReading;
+    // The reader reads on until it is stopped, as a page too large for its time does.
+    bool readUntilStopped = false;
+    bool readerWaiting = false;
     bool allowed = true;
     std::optional<QRectF> pickAnswer = QRectF(10, 10, 100, 50);
     // The pick goes on until it is cancelled.

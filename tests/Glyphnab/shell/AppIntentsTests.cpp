@@ -165,6 +165,34 @@ TEST_F(AppIntentsTests, SeveralFilesAreReadInOnePassInOrder) {
     EXPECT_TRUE(copies().isEmpty());
 }
 
+TEST_F(AppIntentsTests, AReadingPastItsBudgetIsStoppedAndNamesTheFileAsTakingTooLong) {
+    Platform::ManualClock budgetClock(false);
+    Platform::Clock::setShared(&budgetClock);
+    auto model = makeModel();
+    setSharedModel(model.get());
+    readings[80] = textReading({QStringLiteral("Never read whole")});
+    readUntilStopped = true;
+    auto reading = ReadTextInFileIntent{IntentFile::at(pictureFile(80))}.perform();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return readerWaiting; }));
+    // Just short of the budget the reading goes on; at it, the reader is stopped.
+    budgetClock.advance(readingBudget - std::chrono::milliseconds(1));
+    EXPECT_FALSE(reading.isReady());
+    budgetClock.advance(std::chrono::milliseconds(1));
+    try {
+        TestAwait::result(std::move(reading));
+        ADD_FAILURE() << "read past its budget";
+    } catch (const IntentFailure& failure) {
+        EXPECT_EQ(failure.message, QStringLiteral("picture-80.png: took too long to read"));
+        EXPECT_EQ(failure.problem, ZantrelText::ImageInput::Problem::tooLong);
+    }
+    // A caller that leaves is told the reading stopped, not that it took too long.
+    std::stop_source caller;
+    auto left = ReadTextInFileIntent{IntentFile::at(pictureFile(80))}.perform(caller.get_token());
+    caller.request_stop();
+    EXPECT_EQ(failureOf(std::move(left)), Words::errorStopped());
+    Platform::Clock::setShared(nullptr);
+}
+
 TEST_F(AppIntentsTests, TheAreaActionGivesTheTextWithThePreferredLineHandling) {
     auto model = makeModel();
     setSharedModel(model.get());
