@@ -23,6 +23,7 @@ int printVersion() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Glyphnab::returnFreedMemoryPromptly();
     if (const std::optional<int> code = Glyphnab::runCommandLine(argc, argv))
         return *code;
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0)

@@ -6,6 +6,8 @@
 #include <QSocketNotifier>
 #include <QThreadPool>
 
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,11 @@ void ensureSingleThreadedOpenMP(char** argv) {
     setenv("OMP_THREAD_LIMIT", "1", 1);
     execv("/proc/self/exe", argv);
     // Could not start again: go on; recognition is only slower.
+}
+
+void returnFreedMemoryPromptly() {
+    // Fixed, so that the allocator no longer raises it after each large block it frees.
+    mallopt(M_TRIM_THRESHOLD, 2 << 20);
 }
 
 namespace {

@@ -9,6 +9,11 @@ namespace Glyphnab {
 // the program again in place. Returns only when nothing needed doing (or the restart failed).
 void ensureSingleThreadedOpenMP(char** argv);
 
+// Freed memory goes back to the system once a reading is over: by default the allocator
+// keeps up to 64 MB at the top of each thread's arena after a large picture is freed, and
+// recognition runs on as many arenas as there are cores.
+void returnFreedMemoryPromptly();
+
 // SIGTERM and SIGINT end the event loop cleanly instead of killing the process.
 // Call before any thread starts.
 void blockTerminationSignals();

@@ -4,13 +4,15 @@
 // program's hot key showing a plain window, and the library's capture and recognition of
 // the same area. The ratio is the app's own overhead.
 //
-//   latency [--runs N] [--rest SECONDS] [--rests N] [--stress CPUS] [--app PATH] [--helper PATH]
+//   latency [--runs N] [--rest SECONDS] [--rests N] [--stress CPUS] [--page FILE] [--app PATH] [--helper PATH]
 //
 // --stress N times the runs once more with `stress-ng --cpu N` beside the app, and prints
 // that median against the one without it.
 // After the runs it waits --rest seconds (40 by default; 0 skips it) and times one grab
 // more, the first after the app gave back the engines it no longer needed; --rests N
 // repeats that rest and grab N times (1 by default) and prints their median.
+// --page FILE has the app read FILE (a large page) through its bus before each rest, so
+// that the grab after it is the first after a large reading.
 //
 // It starts its own Xvfb, session bus, text window and app; xdotool presses and drags.
 
@@ -26,6 +28,7 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QSettings>
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
     int rest = 40;  // seconds: past the time the app keeps idle engines loaded
     int rests = 1;
     int stressCpus = 0;
+    QString page;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray option = argv[i];
         if (option == "--runs")
@@ -185,6 +189,8 @@ int main(int argc, char** argv) {
             stressCpus = std::max(0, std::atoi(argv[i + 1]));
         else if (option == "--rests")
             rests = std::max(1, std::atoi(argv[i + 1]));
+        else if (option == "--page")
+            page = QFileInfo(QString::fromLocal8Bit(argv[i + 1])).absoluteFilePath();
         else if (option == "--app")
             appPath = QString::fromLocal8Bit(argv[i + 1]);
         else if (option == "--helper")
@@ -345,6 +351,17 @@ int main(int argc, char** argv) {
     const long busyRss = TestSupport::procField(glyphnab.processId(), QStringLiteral("status"), "VmRSS");
     long restedRss = 0;
     for (int round = 0; rest > 0 && round < rests; ++round) {
+        if (!page.isEmpty()) {
+            const auto read = session.run(QStringLiteral("gdbus"),
+                                          {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--timeout"),
+                                           QStringLiteral("300"), QStringLiteral("-d"), QStringLiteral("org.glyphnab.Glyphnab"),
+                                           QStringLiteral("-o"), QStringLiteral("/org/glyphnab/Glyphnab"), QStringLiteral("-m"),
+                                           QStringLiteral("org.glyphnab.Glyphnab.ReadText"),
+                                           QStringLiteral("['%1']").arg(page)},
+                                          std::chrono::seconds(300));
+            std::printf("read %s: %s\n", qPrintable(QFileInfo(page).fileName()),
+                        read.exitCode == 0 ? "text" : qPrintable(read.err.trimmed()));
+        }
         waitFor([] { return false; }, rest * 1000);
         restedRss = TestSupport::procField(glyphnab.processId(), QStringLiteral("status"), "VmRSS");
         if (const std::optional<Grab> made = grab(); made && made->copy)
@@ -364,7 +381,8 @@ int main(int argc, char** argv) {
                     stressCpus, median(stressedCopy), copyMedian > 0 ? median(stressedCopy) / copyMedian : 0.0);
     if (!afterRests.empty()) {
         const double afterRest = median(afterRests);
-        std::printf("first grab after %d s at rest   %8.1f ms   ratio to the median %.2f   (median of %zu)\n", rest,
+        std::printf("first grab after %s%d s at rest   %8.1f ms   ratio to the median %.2f   (median of %zu)\n",
+                    page.isEmpty() ? "" : "a large page and ", rest,
                     afterRest, copyMedian > 0 ? afterRest / copyMedian : 0.0, afterRests.size());
         std::printf("app RSS after the grabs %.1f MB, after %d s at rest %.1f MB\n", busyRss / 1024.0, rest,
                     restedRss / 1024.0);

@@ -3,8 +3,6 @@
 #include "platform/async/Cancellation.h"
 #include "platform/recognition/TesseractEngine.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 
 namespace Platform::Recognition {
@@ -29,10 +27,7 @@ thread_local int sharesHeld = 0;
 ReadingMemory& ReadingMemory::shared() {
     // The engines a large reading loaded and the pages it freed go back at once, not
     // after the engines' rest.
-    static ReadingMemory memory(sharedCapacity, [] {
-        EnginePool::shared().restNow();
-        malloc_trim(0);
-    });
+    static ReadingMemory memory(sharedCapacity, [] { EnginePool::shared().renew(); });
     return memory;
 }
 

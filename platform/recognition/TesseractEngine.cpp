@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QThread>
+#include <QThreadPool>
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
@@ -231,18 +232,25 @@ void EnginePool::clear() {
     returnFreedMemory();
 }
 
-void EnginePool::restNow() {
-    std::vector<Idle> dropped;
+void EnginePool::renew() {
+    std::optional<EngineSettings> last;
     {
         const std::lock_guard lock(mutex_);
-        while (idle_.size() > limits_.kept) {
-            dropped.push_back(std::move(idle_.front()));
-            idle_.erase(idle_.begin());
-        }
-        notifyLocked();
+        if (!idle_.empty())
+            last = idle_.back().engine->settings();
     }
-    dropped.clear();
-    returnFreedMemory();
+    clear();
+    if (!last || limits_.kept == 0)
+        return;
+    QThreadPool::globalInstance()->start([this, settings = *last, count = limits_.kept] {
+        std::vector<Lease> loaded;
+        try {
+            while (loaded.size() < count)
+                loaded.push_back(acquire(settings));
+        } catch (const std::exception&) {
+            // Models that no longer load are the next reading's to report.
+        }
+    });
 }
 
 void EnginePool::notifyLocked() {

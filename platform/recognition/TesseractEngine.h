@@ -113,14 +113,16 @@ public:
     // A newly loaded engine that never joins the pool.
     static Lease fresh(const EngineSettings& settings);
 
-    // Gives back the idle engines past the kept ones now, without their rest: after a
-    // reading that loaded every engine, a tray app goes back to what its next grab needs.
-    void restNow();
-
     std::size_t idleCount() const;
     // Engines of the pool, idle and lent.
     std::size_t loadedCount() const;
+    // Gives back every idle engine now, and the memory they held.
     void clear();
+    // Gives back every idle engine now and loads as many as a rest keeps of the settings
+    // used last anew, in the background: engines a large reading loaded lie among the
+    // pages it freed and would keep them in the process, while the next grab wants
+    // engines ready.
+    void renew();
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -46,22 +46,6 @@ constexpr auto timeBound = 30s;
 constexpr auto fileTimeBudget = 25s;
 constexpr long memoryBoundKilobytes = 1024 * 1024;
 
-// The process and every process below it.
-QList<pid_t> processTree(pid_t root) {
-    QList<pid_t> tree{root};
-    for (qsizetype i = 0; i < tree.size(); ++i) {
-        const QDir tasks(QStringLiteral("/proc/%1/task").arg(tree[i]));
-        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile children(tasks.filePath(task + QStringLiteral("/children")));
-            if (children.open(QIODevice::ReadOnly))
-                for (const QByteArray& child : children.readAll().split(' '))
-                    if (const pid_t pid = child.trimmed().toInt(); pid > 0)
-                        tree.append(pid);
-        }
-    }
-    return tree;
-}
-
 class InputBounds : public testing::Test {
 protected:
     static void SetUpTestSuite() { folder = std::make_unique<QTemporaryDir>(); }
@@ -115,11 +99,8 @@ protected:
         int status = 0;
         rusage usage{};
         while (wait4(pid, &status, WNOHANG, &usage) == 0) {
-            long together = 0;
             // Memory shared between the program and a worker it forked counts once.
-            for (const pid_t member : processTree(pid))
-                together += TestSupport::procField(member, QStringLiteral("smaps_rollup"), "Pss");
-            result.peakTreeKilobytes = std::max(result.peakTreeKilobytes, together);
+            result.peakTreeKilobytes = std::max(result.peakTreeKilobytes, TestSupport::treeMemory(pid, "Pss"));
             if (std::chrono::steady_clock::now() - start > 2 * timeBound) {
                 kill(pid, SIGKILL);
                 wait4(pid, &status, 0, &usage);

@@ -83,6 +83,31 @@ long procField(long pid, const QString& file, const QByteArray& name) {
     return procField(readAll(QStringLiteral("/proc/%1/%2").arg(pid).arg(file)), name);
 }
 
+std::vector<long> processTree(long root) {
+    std::vector<long> tree{root};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        for (const QString& task : tasks(tree[i]))
+            for (const QByteArray& child :
+                 readAll(QStringLiteral("/proc/%1/task/%2/children").arg(tree[i]).arg(task)).split(' '))
+                if (const long pid = child.trimmed().toLong(); pid > 0)
+                    tree.push_back(pid);
+    return tree;
+}
+
+long treeMemory(long root, const QByteArray& name) {
+    long together = 0;
+    for (const long member : processTree(root))
+        together += procField(member, QStringLiteral("smaps_rollup"), name);
+    return together;
+}
+
+long cpuTicks(long pid) {
+    // The fields after the command's name, which may hold spaces itself.
+    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLong() + fields[12].toLong() : 0;
+}
+
 std::vector<ThreadWait> threadWaits(long pid) {
     std::vector<ThreadWait> waits;
     for (const QString& task : tasks(pid)) {

@@ -39,6 +39,14 @@ long procField(long pid, const QString& file, const QByteArray& name);
 // The same, in the text of such a file already read.
 long procField(const QByteArray& text, const QByteArray& name);
 
+// The process and every process below it.
+std::vector<long> processTree(long root);
+// What the process and every process below it hold together: the sum of their
+// smaps_rollup field `name` ("Rss", or "Pss", which counts pages they share once), in KB.
+long treeMemory(long root, const QByteArray& name);
+// The user and system CPU time of the process's threads so far, in clock ticks.
+long cpuTicks(long pid);
+
 // The system's load average over 1, 5 and 15 minutes, as /proc/loadavg gives it.
 QByteArray loadAverage();
 

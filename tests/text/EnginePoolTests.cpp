@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
@@ -109,6 +110,26 @@ TEST(EnginePool, GivesBackEnginesAtRestButTheLastUsed) {
     // The kept one serves the next reading without a load.
     { const EnginePool::Lease next = pool.acquire(english); }
     EXPECT_EQ(pool.loadedCount(), 1u);
+}
+
+TEST(EnginePool, RenewingGivesBackEveryEngineAndLoadsTheKeptOnesAnew) {
+    EnginePool::Limits keptTwo = limits(4);
+    keptTwo.kept = 2;
+    EnginePool pool(keptTwo);
+    {
+        const EnginePool::Lease one = pool.acquire(english);
+        const EnginePool::Lease two = pool.acquire(english);
+        const EnginePool::Lease three = pool.acquire(english);
+    }
+    ASSERT_EQ(pool.idleCount(), 3u);
+    pool.renew();
+    // Gone at once; the new ones load in the background, where no reading waits for them.
+    EXPECT_EQ(pool.loadedCount(), 0u);
+    EXPECT_TRUE(eventually([&] { return pool.idleCount() == 2u; }));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(pool.loadedCount(), 2u);
+    { const EnginePool::Lease next = pool.acquire(english); }
+    EXPECT_EQ(pool.loadedCount(), 2u);
 }
 
 TEST(EnginePool, ReadingWhileEnginesAreGivenBackIsSafe) {
