@@ -1,5 +1,7 @@
 #include "reading/Apostrophes.h"
 
+#include "reading/Median.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -37,8 +39,7 @@ std::vector<QRect> raisedMarks(const WordBox& word, const std::vector<InkShape>&
     std::vector<QRect> marks;
     if (bottoms.size() < 2)
         return marks;
-    std::sort(bottoms.begin(), bottoms.end());
-    const int baseline = bottoms[bottoms.size() / 2];
+    const int baseline = medianOf(std::move(bottoms));
     for (const InkShape* shape : inside) {
         const QRect& box = shape->box;
         if (box.height() > 0.8 * glyph || box.width() > 0.45 * glyph || box.bottom() > baseline - 0.5 * glyph)

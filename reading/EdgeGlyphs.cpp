@@ -1,5 +1,7 @@
 #include "reading/EdgeGlyphs.h"
 
+#include "reading/MonospaceSpacing.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,44 +37,27 @@ std::vector<QRectF> glyphBoxes(const LineWords& line) {
     return boxes;
 }
 
-struct Grid {
-    // The middle of cell 0, the first glyph's.
-    double origin = 0;
-    double cell = 0;
-};
-
 // The cells the boxes stand on, about `cell` wide, fitted to the boxes' middles so that
-// it holds at the line's end too; the last box, which may be cut, is left out.
-std::optional<Grid> gridOf(const std::vector<QRectF>& boxes, double cell) {
+// it holds at the line's end too; the last box, which may be cut, is left out. Cell 0 is
+// the first glyph's.
+std::optional<CellGrid> gridOf(const std::vector<QRectF>& boxes, double cell) {
     if (boxes.size() < fewestPairs + 2)
         return std::nullopt;
-    std::size_t close = 0;
     double column = 0;
-    // Sums for a least-squares line of middles over columns.
-    double n = 1, sumK = 0, sumX = centre(boxes.front()), sumKK = 0, sumKX = 0;
+    std::vector<QPointF> middles{{centre(boxes.front()), 0}};
     for (std::size_t i = 1; i + 1 < boxes.size(); ++i) {
         const double d = centre(boxes[i]) - centre(boxes[i - 1]);
         const double k = std::round(d / cell);
         column += std::max(1.0, k);
-        if (k < 1 || std::abs(d - k * cell) > closeFit * cell)
-            continue;
-        ++close;
-        const double x = centre(boxes[i]);
-        n += 1;
-        sumK += column;
-        sumX += x;
-        sumKK += column * column;
-        sumKX += column * x;
+        if (k >= 1 && std::abs(d - k * cell) <= closeFit * cell)
+            middles.emplace_back(centre(boxes[i]), column);
     }
-    if (static_cast<double>(close) < closeShare * static_cast<double>(boxes.size() - 2))
+    if (static_cast<double>(middles.size() - 1) < closeShare * static_cast<double>(boxes.size() - 2))
         return std::nullopt;
-    const double spread = n * sumKK - sumK * sumK;
-    if (!(spread > 0))
+    const std::optional<CellGrid> grid = fittedGrid(middles);
+    if (!grid || std::abs(grid->width - cell) > cellAgreement * cell)
         return std::nullopt;
-    const double width = (n * sumKX - sumK * sumX) / spread;
-    if (std::abs(width - cell) > cellAgreement * cell)
-        return std::nullopt;
-    return Grid{(sumX - width * sumK) / n, width};
+    return grid;
 }
 
 }  // namespace
@@ -89,15 +74,15 @@ void dropEdgeGlyphs(std::vector<LineWords>& lines, int width, std::optional<doub
     for (LineWords& line : lines) {
         if (!atEdge(line))
             continue;
-        const std::optional<Grid> grid = gridOf(glyphBoxes(line), pageCell);
+        const std::optional<CellGrid> grid = gridOf(glyphBoxes(line), pageCell);
         if (!grid)
             continue;
         // Trailing glyphs are dropped while their cells' middles lie past the edge.
         while (!line.words.empty()) {
             WordBox& word = line.words.back();
             const GlyphBox& last = word.glyphs.back();
-            const double column = std::lround((last.box.left() - grid->origin) / grid->cell + inkIntoCell);
-            const double middle = grid->origin + column * grid->cell;
+            const double column = std::lround((last.box.left() - grid->origin) / grid->width + inkIntoCell);
+            const double middle = grid->origin + column * grid->width;
             if (middle < width || !word.text.endsWith(last.text))
                 break;
             word.text.chop(last.text.size());

@@ -1,5 +1,7 @@
 #include "reading/FigurePoints.h"
 
+#include "reading/Median.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -46,8 +48,7 @@ Ink inkOf(const WordBox& word, const std::vector<InkShape>& shapes, double glyph
     ink.digits = static_cast<int>(bottoms.size());
     if (bottoms.size() < 2)
         return ink;
-    std::sort(bottoms.begin(), bottoms.end());
-    const int baseline = bottoms[bottoms.size() / 2];
+    const int baseline = medianOf(std::move(bottoms));
     for (const QRect& box : inside) {
         const int x = box.center().x();
         // On the baseline: a point sits on it, a comma hangs from it.
@@ -120,8 +121,7 @@ std::optional<QString> pointedFromInk(const WordBox& word, const std::vector<Ink
     // leaves the place of the point in doubt.
     if (dots.size() != 1 || static_cast<qsizetype>(bottoms.size()) != text.size())
         return std::nullopt;
-    std::sort(bottoms.begin(), bottoms.end());
-    const int baseline = bottoms[bottoms.size() / 2];
+    const int baseline = medianOf(std::move(bottoms));
     const QRect& dot = dots.front();
     qsizetype before = 0;
     for (const QRect& box : inside)

@@ -1,5 +1,6 @@
 #include "reading/GlyphHeights.h"
 
+#include "reading/GlyphInk.h"
 #include "reading/SingleGlyphs.h"
 
 #include <algorithm>
@@ -30,26 +31,10 @@ std::optional<GlyphHeight> contradictedHeight(const WordBox& word, const LineWor
     const std::optional<GlyphHeight> read = heightOf(text.front());
     if (!read)
         return std::nullopt;
-    std::vector<double> small;
-    for (const WordBox& other : line.words) {
-        if (&other == &word)
-            continue;
-        for (const GlyphBox& glyph : other.glyphs) {
-            if (glyph.text.size() != 1 || heightOf(glyph.text.front()) != GlyphHeight::small)
-                continue;
-            // The recognizer's boxes are loose; the letter's own ink is measured.
-            const QRectF around = glyph.box.adjusted(-1, -1, 1, 1);
-            const auto inside = [&](const InkShape& shape) { return around.contains(QRectF(shape.box)); };
-            if (std::count_if(shapes.begin(), shapes.end(), inside) == 1)
-                small.push_back(std::find_if(shapes.begin(), shapes.end(), inside)->box.height());
-        }
-    }
-    // Too few small letters to know the line's x-height.
-    if (small.size() < 2)
+    const std::optional<LineHeights> heights = lineHeights(line, shapes);
+    if (!heights)
         return std::nullopt;
-    const auto middle = small.begin() + static_cast<std::ptrdiff_t>(small.size() / 2);
-    std::nth_element(small.begin(), middle, small.end());
-    const double xHeight = *middle;
+    const double xHeight = heights->xHeight;
     const InkShape* only = onlyShapeUnder(word, shapes, pictureHeight);
     if (only == nullptr)
         return std::nullopt;

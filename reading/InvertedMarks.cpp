@@ -1,6 +1,7 @@
 #include "reading/InvertedMarks.h"
 
 #include "reading/GlyphInk.h"
+#include "reading/Median.h"
 
 #include <QString>
 
@@ -25,8 +26,7 @@ bool hangsFirst(const WordBox& word, const std::vector<InkShape>& shapes, double
     std::vector<int> bottoms;
     for (auto it = strokes.begin() + 1; it != strokes.end(); ++it)
         bottoms.push_back((*it)->box.bottom());
-    std::sort(bottoms.begin(), bottoms.end());
-    const int baseline = bottoms[bottoms.size() / 2];
+    const int baseline = medianOf(std::move(bottoms));
     const QRect& first = strokes.front()->box;
     // A thin stroke: an "i" or "¡", not a "j" or a round letter.
     return first.width() <= 0.45 * glyph && first.bottom() >= baseline + std::max(1.0, 0.15 * glyph);

@@ -78,17 +78,7 @@ std::optional<double> inkCell(const std::vector<double>& middles) {
     for (std::size_t i = 1; i < middles.size(); ++i)
         steps.push_back(middles[i] - middles[i - 1]);
     const double first = medianOf(steps);
-    if (!(first > 0))
-        return std::nullopt;
-    double sum = 0, cells = 0;
-    for (const double d : steps) {
-        const double k = std::round(d / first);
-        if (k >= 1 && std::abs(d - k * first) <= onCell * first) {
-            sum += d;
-            cells += k;
-        }
-    }
-    return cells > 0 ? std::optional<double>(sum / cells) : std::nullopt;
+    return first > 0 ? averageCell(steps, first, onCell) : std::nullopt;
 }
 
 // Whether the ink's middles stand on one grid of `cell`: most of them near a cell's

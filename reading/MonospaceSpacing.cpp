@@ -73,35 +73,20 @@ double stemWidth(const GlyphBox& glyph, const InkGrid& ink) {
 }
 
 std::optional<double> evenCell(const std::vector<Placed>& placed) {
-    std::vector<double> inner;
-    for (std::size_t i = 1; i < placed.size(); ++i)
+    std::vector<double> inner, steps;
+    for (std::size_t i = 1; i < placed.size(); ++i) {
+        steps.push_back(distance(placed, i));
         if (placed[i].word == placed[i - 1].word)
-            inner.push_back(distance(placed, i));
+            inner.push_back(steps.back());
+    }
     if (inner.size() < fewestPairs)
         return std::nullopt;
     const double first = medianOf(std::move(inner));
     if (!(first > 0))
         return std::nullopt;
     // Over all neighbours, across word gaps too: a space is a cell as wide as a glyph's.
-    double sum = 0, cells = 0;
-    for (std::size_t i = 1; i < placed.size(); ++i) {
-        const double d = distance(placed, i);
-        const double k = std::round(d / first);
-        if (k >= 1 && std::abs(d - k * first) <= loosestFit * first) {
-            sum += d;
-            cells += k;
-        }
-    }
-    if (!(cells > 0))
-        return std::nullopt;
-    const double cell = sum / cells;
-    std::size_t close = 0;
-    for (std::size_t i = 1; i < placed.size(); ++i) {
-        const double d = distance(placed, i);
-        const double k = std::round(d / cell);
-        close += k >= 1 && std::abs(d - k * cell) <= closeFit * cell ? 1 : 0;
-    }
-    if (static_cast<double>(close) < closeShare * static_cast<double>(placed.size() - 1))
+    const std::optional<double> cell = averageCell(steps, first, loosestFit);
+    if (!cell || static_cast<double>(wholeCellSteps(steps, *cell, closeFit)) < closeShare * static_cast<double>(steps.size()))
         return std::nullopt;
     return cell;
 }
@@ -252,7 +237,7 @@ std::vector<std::optional<long>> cellsOf(const std::vector<Placed>& placed, cons
 // counted from neighbour to neighbour, so that a width a little off does not add up
 // along a long line.
 std::pair<double, double> gridOf(const std::vector<Placed>& placed, double width) {
-    std::vector<std::pair<double, double>> points;
+    std::vector<QPointF> points;
     long column = 0;
     std::optional<double> last;
     for (const Placed& p : placed) {
@@ -266,27 +251,13 @@ std::pair<double, double> gridOf(const std::vector<Placed>& placed, double width
                 continue;
             column += whole;
         }
-        points.emplace_back(static_cast<double>(column), middle);
+        points.emplace_back(middle, static_cast<double>(column));
         last = middle;
     }
-    if (points.size() < 3)
+    const std::optional<CellGrid> fitted = points.size() < 3 ? std::nullopt : fittedGrid(points);
+    if (!fitted)
         return {width, centre(placed.front().glyph->box)};
-    double meanColumn = 0, meanX = 0;
-    for (const auto& [c, x] : points) {
-        meanColumn += c;
-        meanX += x;
-    }
-    meanColumn /= static_cast<double>(points.size());
-    meanX /= static_cast<double>(points.size());
-    double covariance = 0, variance = 0;
-    for (const auto& [c, x] : points) {
-        covariance += (c - meanColumn) * (x - meanX);
-        variance += (c - meanColumn) * (c - meanColumn);
-    }
-    if (!(variance > 0))
-        return {width, centre(placed.front().glyph->box)};
-    const double fitted = covariance / variance;
-    return {fitted, meanX - fitted * meanColumn};
+    return {fitted->width, fitted->origin};
 }
 
 // The ink of one cell when it is a bar along the line's foot, as wide as most of the
@@ -360,6 +331,46 @@ std::optional<LineCells> lineCells(const LineWords& line, const QImage& gray, in
 }
 
 }  // namespace
+
+std::optional<double> averageCell(const std::vector<double>& steps, double first, double fit) {
+    double sum = 0, cells = 0;
+    for (const double d : steps) {
+        const double k = std::round(d / first);
+        if (k >= 1 && std::abs(d - k * first) <= fit * first) {
+            sum += d;
+            cells += k;
+        }
+    }
+    return cells > 0 ? std::optional<double>(sum / cells) : std::nullopt;
+}
+
+std::size_t wholeCellSteps(const std::vector<double>& steps, double cell, double fit) {
+    return static_cast<std::size_t>(std::count_if(steps.begin(), steps.end(), [&](double d) {
+        const double k = std::round(d / cell);
+        return k >= 1 && std::abs(d - k * cell) <= fit * cell;
+    }));
+}
+
+std::optional<CellGrid> fittedGrid(const std::vector<QPointF>& middles) {
+    if (middles.empty())
+        return std::nullopt;
+    double meanColumn = 0, meanX = 0;
+    for (const QPointF& p : middles) {
+        meanColumn += p.y();
+        meanX += p.x();
+    }
+    meanColumn /= static_cast<double>(middles.size());
+    meanX /= static_cast<double>(middles.size());
+    double covariance = 0, variance = 0;
+    for (const QPointF& p : middles) {
+        covariance += (p.y() - meanColumn) * (p.x() - meanX);
+        variance += (p.y() - meanColumn) * (p.y() - meanColumn);
+    }
+    if (!(variance > 0))
+        return std::nullopt;
+    const double width = covariance / variance;
+    return CellGrid{meanX - width * meanColumn, width};
+}
 
 std::optional<double> fixedCellWidth(const LineWords& line, const InkGrid& ink) {
     const std::vector<Placed> placed = placedGlyphs(line);

@@ -42,6 +42,21 @@ std::optional<double> fixedCellWidth(const LineWords& line, const InkGrid& ink);
 // in the cell before the second's, so the box starts there.
 QRectF boxOnCells(const WordBox& word, double cell);
 
+// The cell that neighbouring glyphs' distances `steps` average to over the cells they
+// span, counting the distances within `fit` of a cell of a whole number of cells `first` wide.
+std::optional<double> averageCell(const std::vector<double>& steps, double first, double fit);
+
+// How many of the distances are a whole number of cells, one at least, within `fit` of a cell.
+std::size_t wholeCellSteps(const std::vector<double>& steps, double cell, double fit);
+
+// The grid through glyphs' middles (x) on their cells' columns (y is the column),
+// least squares: the middle of cell 0 and the cells' width; nothing without two columns.
+struct CellGrid {
+    double origin = 0;
+    double width = 0;
+};
+std::optional<CellGrid> fittedGrid(const std::vector<QPointF>& middles);
+
 // Lines of one font measure its cell within this share of it.
 inline constexpr double sameCellShare = 0.05;
 

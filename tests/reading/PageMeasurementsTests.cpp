@@ -1,6 +1,7 @@
 // The page is measured once before the passes run: its glyph height on either polarity,
 // its side-by-side columns, and the cell of a fixed-width font only where the lines prove one.
 
+#include "reading/MonospaceSpacing.h"
 #include "reading/PageMeasurements.h"
 
 #include <QImage>
@@ -116,4 +117,23 @@ TEST(PageMeasurements, AnEmptyPageHasTheUsualGlyphAndNothingElse) {
     EXPECT_TRUE(measured.columnCuts.empty());
     EXPECT_FALSE(provenCell({}, {}));
     EXPECT_FALSE(provenCell({LineWords{QRectF(0, 0, 100, 14), {}}}, {}));
+}
+
+TEST(PageMeasurements, ACellIsAveragedOverWholeCellStepsAndFittedAlongTheLine) {
+    // A space is a step of two cells; a glyph boxed off its ink is no whole number of cells.
+    const std::vector<double> steps{10.2, 9.8, 20.1, 10.0, 14.9, 9.9};
+    const std::optional<double> cell = averageCell(steps, 10, 0.2);
+    ASSERT_TRUE(cell);
+    EXPECT_NEAR(*cell, (10.2 + 9.8 + 20.1 + 10.0 + 9.9) / 6, 1e-9);
+    EXPECT_EQ(wholeCellSteps(steps, 10, 0.2), 5u);
+    EXPECT_FALSE(averageCell({4.0, 3.0}, 10, 0.2));
+
+    // Middles drift a little from cell to cell: the fit holds the width at the line's end.
+    const std::optional<CellGrid> grid = fittedGrid({{15.0, 0}, {25.1, 1}, {34.9, 2}, {55.0, 4}, {65.1, 5}});
+    ASSERT_TRUE(grid);
+    EXPECT_NEAR(grid->width, 10, 0.05);
+    EXPECT_NEAR(grid->origin, 15, 0.1);
+    // One column gives no width.
+    EXPECT_FALSE(fittedGrid({{15.0, 3}, {16.0, 3}}));
+    EXPECT_FALSE(fittedGrid({}));
 }
