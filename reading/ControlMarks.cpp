@@ -1,5 +1,7 @@
 #include "reading/ControlMarks.h"
 
+#include "reading/GlyphInk.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -147,17 +149,33 @@ void dropControlMarks(std::vector<LineWords>& lines, const QImage& gray, int thr
     if (glyph <= 0)
         return;
     for (LineWords& line : lines) {
-        std::erase_if(line.words, [&](const WordBox& word) {
+        LazyLineHeights measured(line, shapes);
+        std::vector<bool> marks(line.words.size(), false);
+        for (std::size_t i = 0; i < line.words.size(); ++i) {
+            const WordBox& word = line.words[i];
             const QString text = word.text.trimmed();
             if (text.isEmpty() || text.size() > longestMark)
-                return false;
+                continue;
             // A chevron's two strokes may part at its tip.
             const std::optional<InkShape> shape = onlyShape(word, shapes);
-            if (isChevron(text, inkBox(word, shapes), glyph, shape.has_value(), gray, threshold))
-                return true;
-            // A thin frame can break into pieces at the ink level: judged by their box.
-            return isCheckBox(gray, shape ? shape->box : inkBox(word, shapes), threshold, glyph);
-        });
+            if (isChevron(text, inkBox(word, shapes), glyph, shape.has_value(), gray, threshold)) {
+                marks[i] = true;
+                continue;
+            }
+            // A thin frame can break into pieces at the ink level: judged by their box. A
+            // small "a" at a notification's size can pass for a frame, but a box stands
+            // taller than the line's small letters.
+            const QRect box = shape ? shape->box : inkBox(word, shapes);
+            if (isCheckBox(gray, box, threshold, glyph)) {
+                const std::optional<LineHeights>& heights = measured.get();
+                marks[i] = !heights || box.height() > 1.2 * heights->xHeight;
+            }
+        }
+        std::vector<WordBox> kept;
+        for (std::size_t i = 0; i < line.words.size(); ++i)
+            if (!marks[i])
+                kept.push_back(std::move(line.words[i]));
+        line.words = std::move(kept);
     }
     std::erase_if(lines, [](const LineWords& line) { return line.words.empty(); });
 }
