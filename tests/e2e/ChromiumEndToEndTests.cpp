@@ -203,9 +203,13 @@ TEST_P(ChromiumPage, TwentyHeldShortcutGrabsInARowGiveTwentyTexts) {
     EXPECT_EQ(process.state(), QProcess::Running);
 }
 
-// What a grab reads is what the screen shows once Chromium has drawn its page again.
+// What a grab reads is what the screen shows once Chromium has drawn its page again. The
+// first pick may find Chromium quick to draw; those after it find it slow, as on a busy desktop.
 TEST_P(ChromiumPage, TheCapturedPictureIsWhatTheScreenShowsOnceRepainted) {
-    expectCaptureAsRepainted(areas_[2].band, bands_, QStringLiteral("chromium"));
+    for (const qsizetype block : {0, 2, 5, 8}) {
+        SCOPED_TRACE(testing::Message() << "block " << block);
+        expectCaptureAsRepainted(areas_[block].band, bands_, QStringLiteral("chromium-%1").arg(block));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AppEndToEnd, ChromiumPage, testing::Values(1.0, 2.0), TestSupport::scaleName);
