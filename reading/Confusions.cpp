@@ -25,6 +25,8 @@ bool anywhere(const GlyphSight&) { return true; }
 
 bool inFigure(const GlyphSight& sight) { return isFigure(sight.word.text); }
 
+bool alone(const GlyphSight& sight) { return sight.word.text.size() == 1; }
+
 // --- zeros: a terminal font marks its zero with a dot or a stroke inside the ring.
 
 int inkWidth(const GlyphCells& cells, int y) {
@@ -107,6 +109,17 @@ bool dottedRing(const GlyphSight& sight) {
 
 bool markedZero(const GlyphSight& sight) { return splitRing(sight) || dottedRing(sight); }
 
+// A plain zero blurred (a JPEG's, a downscaled one's) closes one hole down most of its
+// height; a "6" closes one in its lower half, a "9" in its upper half, an "8" two.
+bool tallHole(const GlyphSight& sight) {
+    const std::optional<GlyphCells> cells = sight.ink ? glyphCells(sight.gray, sight.threshold, *sight.ink) : std::nullopt;
+    if (!cells)
+        return false;
+    const std::vector<Hole> holes = holesOf(*cells);
+    const double height = cells->height - 2;
+    return holes.size() == 1 && holes.front().top - 1 <= 0.3 * height && holes.front().bottom - 1 >= 0.7 * height - 1;
+}
+
 // No clock shows an hour of sixty or more, and no calendar a month or day of sixty or more.
 bool clockField(const GlyphSight& sight) {
     static const QRegularExpression timeOrDate(QStringLiteral("^(?:\\d\\d:\\d\\d|(?:19|20)\\d\\d-\\d\\d-\\d\\d$)"));
@@ -171,23 +184,187 @@ bool barlessTop(const GlyphSight& sight) {
     return widest < 0.75 * box.width();
 }
 
+// --- points: a bitmap font's point, a small square on the baseline, read as "," and its
+// colon as ";". A comma's or semicolon's tail reaches below the figures beside it.
+
+bool betweenDigits(const GlyphSight& sight) {
+    const QString& text = sight.word.text;
+    return sight.at > 0 && sight.at + 1 < text.size() && text[sight.at - 1].isDigit() && text[sight.at + 1].isDigit();
+}
+
+bool noTail(const GlyphSight& sight) {
+    if (!sight.ink)
+        return false;
+    std::optional<int> baseline;
+    int height = 0;
+    for (qsizetype i = 0; i < sight.word.text.size(); ++i) {
+        if (!sight.word.text[i].isDigit())
+            continue;
+        const QRect& digit = (*sight.pieces)[static_cast<std::size_t>(i)];
+        baseline = std::max(baseline.value_or(0), digit.bottom());
+        height = std::max(height, digit.height());
+    }
+    // A point drawn as a small cross can end a pixel lower than the figures; it is no taller
+    // than wide, where a tail makes a comma taller.
+    const QRect& mark = *sight.ink;
+    return baseline && mark.bottom() <= *baseline + std::max(1, height / 10) && mark.height() <= mark.width();
+}
+
+// --- signs the recognizer's models cannot write: each is read as the part of it they can.
+
+// The ink shapes in the glyph's columns, top to bottom.
+std::vector<QRect> stackOf(const GlyphSight& sight) {
+    std::vector<QRect> stack;
+    if (!sight.glyph)
+        return stack;
+    const QRectF& box = sight.glyph->box;
+    for (const InkShape& shape : sight.shapes) {
+        const double middle = QRectF(shape.box).center().x();
+        if (middle >= box.left() && middle <= box.right())
+            stack.push_back(shape.box);
+    }
+    std::sort(stack.begin(), stack.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    return stack;
+}
+
+// The bar stands close under the sign and as wide, not a rule or a key's edge further down.
+bool flatBarUnder(const QRect& bar, const QRect& above) {
+    return bar.top() > above.bottom() && bar.top() - above.bottom() <= above.height() / 2 &&
+           bar.height() * 3 <= bar.width() && bar.width() >= 0.6 * above.width() && bar.width() <= 1.5 * above.width() &&
+           above.height() >= 2 * bar.height() && std::abs(bar.center().x() - above.center().x()) <= above.width() / 4;
+}
+
+// The columns the ink of row `y` spans within `box`.
+std::optional<std::pair<int, int>> rowSpan(const GlyphSight& sight, const QRect& box, int y) {
+    std::optional<std::pair<int, int>> span;
+    for (int x = box.left(); x <= box.right(); ++x)
+        if (sight.gray.constScanLine(y)[x] < sight.threshold)
+            span = std::pair(span ? span->first : x, x);
+    return span;
+}
+
+// Where a sign over a flat bar of its width starts at its top, as a share of its width from
+// the left: "≤" at its right, "≥" at its left, "±" in its middle. Small or blurred, the
+// sign and the bar run into one piece whose last row spans it whole and whose first a
+// part only; apart, the bar lies flat and close under the sign.
+std::optional<double> signOverBar(const GlyphSight& sight) {
+    const std::vector<QRect> stack = stackOf(sight);
+    if (stack.empty() || stack.size() > 2 || (stack.size() == 2 && !flatBarUnder(stack[1], stack[0])))
+        return std::nullopt;
+    const QRect& sign = stack[0];
+    if (sign.height() < 5 || sign.width() < 4 || sign != (sign & sight.gray.rect()))
+        return std::nullopt;
+    const auto top = rowSpan(sight, sign, sign.top());
+    const auto bottom = rowSpan(sight, sign, sign.bottom());
+    if (!top || top->second - top->first + 1 > 0.45 * sign.width() ||
+        (stack.size() == 1 && (!bottom || bottom->second - bottom->first + 1 < 0.8 * sign.width())))
+        return std::nullopt;
+    return ((top->first + top->second) / 2.0 - sign.left()) / std::max(1, sign.width() - 1);
+}
+
+bool barUnderLeftChevron(const GlyphSight& sight) {
+    const std::optional<double> top = signOverBar(sight);
+    return top && *top > 0.65;
+}
+
+bool barUnderRightChevron(const GlyphSight& sight) {
+    const std::optional<double> top = signOverBar(sight);
+    return top && *top < 0.35;
+}
+
+bool barUnderCross(const GlyphSight& sight) {
+    const std::optional<double> top = signOverBar(sight);
+    return top && std::abs(*top - 0.5) < 0.15;
+}
+
+// "÷": a dot over a bar and one under it.
+bool dotsAboutBar(const GlyphSight& sight) {
+    const std::vector<QRect> stack = stackOf(sight);
+    if (stack.size() != 3 || stack[1].height() * 3 > stack[1].width())
+        return false;
+    return std::all_of(stack.begin(), stack.end(), [&](const QRect& piece) {
+        return piece == stack[1] || (piece.width() * 2 <= stack[1].width() &&
+                                     std::abs(piece.center().x() - stack[1].center().x()) <= stack[1].width() / 4);
+    });
+}
+
+// "²": a small figure whose ink ends well above the line's baseline.
+bool raised(const GlyphSight& sight) {
+    const std::optional<GlyphInk> ink = sight.glyph ? inkOf(*sight.glyph, sight.line.box, sight.shapes) : std::nullopt;
+    if (!ink || ink->bottom - ink->top > 0.6 * sight.line.box.height())
+        return false;
+    // A line of figures and signs has no small letters to measure: its figures' height
+    // stands for theirs.
+    std::optional<LineHeights> heights = sight.heights.get();
+    if (!heights)
+        if ((heights = tallHeights(sight.line, sight.shapes)) && heights->capHeight)
+            heights->xHeight = 0.7 * *heights->capHeight;
+    return heights && heights->xHeight > 0 && ink->bottom <= heights->baseline - 0.4 * heights->xHeight &&
+           ink->bottom - ink->top <= 1.1 * heights->xHeight;
+}
+
+// "µ": a "u" whose left stem runs down below the baseline.
+bool tailedU(const GlyphSight& sight) {
+    const std::optional<GlyphInk> ink = sight.glyph ? inkOf(*sight.glyph, sight.line.box, sight.shapes) : std::nullopt;
+    if (!ink)
+        return false;
+    const QRect box(static_cast<int>(ink->left), static_cast<int>(ink->top), static_cast<int>(ink->width),
+                    static_cast<int>(ink->bottom - ink->top));
+    const std::optional<GlyphCells> cells = glyphCells(sight.gray, sight.threshold, box);
+    if (!cells || !holesOf(*cells).empty())
+        return false;
+    const std::optional<LineHeights>& heights = sight.heights.get();
+    return heights && ink->bottom >= heights->baseline + 0.25 * heights->xHeight &&
+           ink->top >= heights->baseline - 1.2 * heights->xHeight;
+}
+
+// "–" between figures ("pages 80–73"): about as wide as a figure, where a hyphen is half as
+// wide or less, in fixed-width fonts too.
+bool inRange(const GlyphSight& sight) {
+    static const QRegularExpression range(QStringLiteral("^\\d+-\\d+$"));
+    return range.match(sight.word.text).hasMatch();
+}
+
+bool digitWide(const GlyphSight& sight) {
+    if (!sight.ink || sight.ink->height() * 2 > sight.ink->width())
+        return false;
+    int widest = 0;
+    for (qsizetype i = 0; i < sight.word.text.size(); ++i)
+        if (sight.word.text[i].isDigit())
+            widest = std::max(widest, (*sight.pieces)[static_cast<std::size_t>(i)].width());
+    return widest > 0 && sight.ink->width() >= 0.85 * widest;
+}
+
 }  // namespace
 
 const std::vector<Confusion>& confusions() {
     static const std::vector<Confusion> table{
-        {"zeros", u"689", u'0', anywhere, markedZero},
-        {"zeros", u"689", u'0', clockField, nullptr},
-        {"eights", u"35", u'8', anywhere, closedBowls},
-        {"fives", u"$", u'5', headsFigure, keptWithinDigit},
-        {"ones", u"7", u'1', inFigure, barlessTop},
+        {"zeros", u"689", u'0', u"0", anywhere, markedZero},
+        {"zeros", u"689", u'0', u"0", inFigure, tallHole},
+        {"zeros", u"689", u'0', u"0", clockField, nullptr},
+        {"eights", u"35", u'8', u"8", anywhere, closedBowls},
+        {"fives", u"$", u'5', u"5", headsFigure, keptWithinDigit},
+        {"ones", u"7", u'1', u"1", inFigure, barlessTop},
+        {"points", u",", u'.', u".", betweenDigits, noTail},
+        {"points", u";", u':', u":", betweenDigits, noTail},
+        {"relations", u"<", u'\u2264', u"", anywhere, barUnderLeftChevron},
+        {"relations", u">", u'\u2265', u"", anywhere, barUnderRightChevron},
+        {"relations", u"2", u'\u2265', u">=", alone, barUnderRightChevron},
+        {"signs", u"+", u'\u00b1', u"", anywhere, barUnderCross},
+        {"signs", u"+", u'\u00f7', u"", anywhere, dotsAboutBar},
+        {"powers", u"2?", u'\u00b2', u"2", anywhere, raised},
+        {"powers", u"38", u'\u00b3', u"3", anywhere, raised},
+        {"micro", u"uU", u'\u00b5', u"", anywhere, tailedU},
+        {"dashes", u"-", u'\u2013', u"", inRange, digitWide},
     };
     return table;
 }
 
-bool weighed(const GlyphBox* glyph, QChar c) {
-    return !glyph || glyph->choices.empty() ||
-           std::any_of(glyph->choices.begin(), glyph->choices.end(),
-                       [&](const Platform::Recognition::SymbolChoice& choice) { return choice.text == c; });
+bool weighed(const GlyphBox* glyph, QStringView witnesses) {
+    return witnesses.isEmpty() || !glyph || glyph->choices.empty() ||
+           std::any_of(glyph->choices.begin(), glyph->choices.end(), [&](const Platform::Recognition::SymbolChoice& choice) {
+               return choice.text.size() == 1 && witnesses.contains(choice.text.front());
+           });
 }
 
 void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int threshold,
@@ -202,6 +379,7 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
         std::vector<InkShape> lineShapes;
         for (const InkShape* shape : rows.across(line.box.top(), line.box.bottom()))
             lineShapes.push_back(*shape);
+        LazyLineHeights heights(line, lineShapes);
         for (WordBox& word : line.words) {
             if (std::none_of(word.text.begin(), word.text.end(), doubted))
                 continue;
@@ -212,11 +390,18 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
                 if (!doubted(word.text[at]))
                     continue;
                 const auto index = static_cast<std::size_t>(at);
-                const GlyphSight sight{line,  word,    at,        spelled ? &word.glyphs[index] : nullptr,
+                const GlyphSight sight{line,
+                                       word,
+                                       at,
+                                       spelled ? &word.glyphs[index] : nullptr,
                                        pieces ? std::optional<QRect>((*pieces)[index]) : std::nullopt,
-                                       gray,  threshold, lineShapes};
+                                       pieces ? &*pieces : nullptr,
+                                       gray,
+                                       threshold,
+                                       lineShapes,
+                                       heights};
                 for (const Confusion& entry : table) {
-                    if (!entry.read.contains(word.text[at]) || !weighed(sight.glyph, entry.meant) ||
+                    if (!entry.read.contains(word.text[at]) || !weighed(sight.glyph, entry.witnesses) ||
                         !entry.context(sight) || (entry.ink && !entry.ink(sight)))
                         continue;
                     settled[at] = entry.meant;

@@ -5,6 +5,7 @@
 // show for the change (its ink test). A glyph changes only to a character the recognizer
 // itself weighed for it; where the ink cannot decide, the first reading stays.
 
+#include "reading/GlyphInk.h"
 #include "reading/LineFragments.h"
 #include "reading/PagePreparation.h"
 
@@ -25,12 +26,16 @@ struct GlyphSight {
     qsizetype at = 0;
     // Its glyph as read, where the word's glyphs spell its text.
     const GlyphBox* glyph = nullptr;
-    // Its own ink, where the word's ink falls apart as its characters do.
+    // Its own ink, where the word's ink falls apart as its characters do...
     std::optional<QRect> ink;
+    // ...and that of each character of the word.
+    const std::vector<QRect>* pieces = nullptr;
     // Dark text on a light ground, ink darker than `threshold`, in the boxes' pixels.
     const QImage& gray;
     int threshold = 0;
     const std::vector<InkShape>& shapes;
+    // The line's baseline and x-height, measured once the first test asks.
+    LazyLineHeights& heights;
 };
 
 struct Confusion {
@@ -40,6 +45,9 @@ struct Confusion {
     QStringView read;
     // What they may stand for.
     QChar meant;
+    // Characters of which the recognizer must have weighed one for the glyph; empty for a
+    // sign its models cannot write, which the ink alone decides.
+    QStringView witnesses;
     // Where such a reading can stand for `meant` at all.
     bool (*context)(const GlyphSight&);
     // Whether the ink shows `meant`; nullptr where the context alone decides.
@@ -48,8 +56,9 @@ struct Confusion {
 
 std::vector<Confusion> const& confusions();
 
-// Whether the recognizer weighed `c` for the glyph; true where it gave no choices.
-bool weighed(const GlyphBox* glyph, QChar c);
+// Whether the recognizer weighed one of `witnesses` for the glyph; true where it gave no
+// choices or none are asked for.
+bool weighed(const GlyphBox* glyph, QStringView witnesses);
 
 // Each glyph of the lines whose reading an entry takes to another character.
 void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int threshold,

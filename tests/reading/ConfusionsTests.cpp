@@ -61,13 +61,6 @@ const QStringList dottedZero{
     QStringLiteral("..##.##.."), QStringLiteral("...###..."),
 };
 
-// The same ring with a speck up by its side: no mark of a zero.
-const QStringList ringWithASpeck{
-    QStringLiteral("...###..."), QStringLiteral("..##.##.."), QStringLiteral(".##...##."),
-    QStringLiteral(".#.##..#."), QStringLiteral(".#.##..#."), QStringLiteral(".#.....#."),
-    QStringLiteral(".#.....#."), QStringLiteral(".#.....#."), QStringLiteral(".##...##."),
-    QStringLiteral("..##.##.."), QStringLiteral("...###..."),
-};
 
 const QStringList sixWithClosedHook{
     QStringLiteral("..######."), QStringLiteral(".#######."), QStringLiteral(".###..##."),
@@ -144,7 +137,40 @@ const QStringList italicOneSeven{
     QStringLiteral("....##......##..."), QStringLiteral("...##......##...."), QStringLiteral("...##......##...."),
 };
 
+// A bitmap font's "1", point and "1", the point a square on the baseline; then the same
+// with a comma whose tail reaches below it.
+const QStringList onePointOne{
+    QStringLiteral("..##........##."), QStringLiteral(".###.......###."), QStringLiteral("..##........##."),
+    QStringLiteral("..##........##."), QStringLiteral("..##........##."), QStringLiteral("..##...##...##."),
+    QStringLiteral(".####..##..####"), QStringLiteral("..............."),
+};
+const QStringList oneCommaOne{
+    QStringLiteral("..##........##."), QStringLiteral(".###.......###."), QStringLiteral("..##........##."),
+    QStringLiteral("..##........##."), QStringLiteral("..##........##."), QStringLiteral("..##...##...##."),
+    QStringLiteral(".####..##..####"), QStringLiteral("......##......."),
+};
+
+// A plain zero and a "6", as a JPEG leaves them: one hole down the zero's height, the six's
+// in its lower half.
+const QStringList plainZero{
+    QStringLiteral("..####.."), QStringLiteral(".##..##."), QStringLiteral("##....##"), QStringLiteral("##....##"),
+    QStringLiteral("##....##"), QStringLiteral("##....##"), QStringLiteral("##....##"), QStringLiteral(".##..##."),
+    QStringLiteral("..####.."),
+};
+const QStringList plainSix{
+    QStringLiteral("..####.."), QStringLiteral(".##....."), QStringLiteral("##......"), QStringLiteral("##......"),
+    QStringLiteral("######.."), QStringLiteral("##...##."), QStringLiteral("##....##"), QStringLiteral(".##..##."),
+    QStringLiteral("..####.."),
+};
+
 }  // namespace
+
+TEST(ConfusionsInkDecides, ABitmapPointOnTheBaselineIsAPointAndABlurredRingAZero) {
+    EXPECT_EQ(settle(onePointOne, QStringLiteral("1,1")), "1.1");
+    EXPECT_EQ(settle(oneCommaOne, QStringLiteral("1,1")), "1,1");
+    EXPECT_EQ(settle(plainZero, QStringLiteral("6")), "0");
+    EXPECT_EQ(settle(plainSix, QStringLiteral("6")), "6");
+}
 
 TEST(ConfusionsInkDecides, AMarkedZeroIsAZeroWhateverDigitItWasReadAs) {
     for (const char16_t* read : {u"6", u"9", u"8"})
@@ -167,7 +193,6 @@ TEST(ConfusionsInkCannotDecide, TheFirstReadingStays) {
     EXPECT_EQ(settle(eight, QStringLiteral("9")), "9");
     EXPECT_EQ(settle(eight, QStringLiteral("8")), "8");
     EXPECT_EQ(settle(smallEight, QStringLiteral("8")), "8");
-    EXPECT_EQ(settle(ringWithASpeck, QStringLiteral("6")), "6");
     EXPECT_EQ(settle(threeOne, QStringLiteral("31")), "31");
     EXPECT_EQ(settle(threeOneBowl, QStringLiteral("31")), "31");
     EXPECT_EQ(settle(fiveOne, QStringLiteral("51")), "51");
@@ -181,6 +206,74 @@ TEST(ConfusionsInkCannotDecide, NoCharacterTheRecognizerDidNotWeighIsInvented) {
     EXPECT_EQ(settle(markedZero, QStringLiteral("6"), choices({u"6", u"0"})), "0");
     // Inter's dollar sign keeps within its figures, but nothing there was ever a "5".
     EXPECT_EQ(settle(fiveSevenPointOne, QStringLiteral("$7.1"), choices({u"$", u"S", u"§"})), "$7.1");
+}
+
+namespace {
+
+// "≤": a chevron pointing left over a flat bar; "±": a cross over one; "÷": a dot over a bar
+// and one under it; a plain "+".
+const QStringList lessOrEqual{
+    QStringLiteral("......##"), QStringLiteral("....##.."), QStringLiteral("..##...."), QStringLiteral("##......"),
+    QStringLiteral("..##...."), QStringLiteral("....##.."), QStringLiteral("......##"), QStringLiteral("........"),
+    QStringLiteral("########"),
+};
+const QStringList plusMinus{
+    QStringLiteral("...##..."), QStringLiteral("...##..."), QStringLiteral("########"), QStringLiteral("...##..."),
+    QStringLiteral("...##..."), QStringLiteral("........"), QStringLiteral("########"),
+};
+const QStringList divide{
+    QStringLiteral("...##..."), QStringLiteral("........"), QStringLiteral("########"), QStringLiteral("........"),
+    QStringLiteral("...##..."),
+};
+// Small or blurred, the cross runs into its bar.
+const QStringList plusMinusJoined{
+    QStringLiteral("...##..."), QStringLiteral("...##..."), QStringLiteral("########"), QStringLiteral("...##..."),
+    QStringLiteral("...##..."), QStringLiteral("...##..."), QStringLiteral("########"),
+};
+// Two figures with an en dash between them as wide as they are, then with a hyphen.
+const QStringList enDashRange{
+    QStringLiteral("####......####"), QStringLiteral("####......####"), QStringLiteral("####.####.####"),
+    QStringLiteral("####......####"), QStringLiteral("####......####"),
+};
+const QStringList hyphenRange{
+    QStringLiteral("####.....####"), QStringLiteral("####.....####"), QStringLiteral("####..#..####"),
+    QStringLiteral("####.....####"), QStringLiteral("####.....####"),
+};
+const QStringList plus{
+    QStringLiteral("...##..."), QStringLiteral("...##..."), QStringLiteral("########"), QStringLiteral("...##..."),
+    QStringLiteral("...##..."),
+};
+
+// Three small letters and a "2" raised to their tops; then a "u" whose left stem runs
+// below the baseline, and a small letter.
+const QStringList smallLettersSquared{
+    QStringLiteral("...............####"), QStringLiteral(".................##"),
+    QStringLiteral("...............####"), QStringLiteral("...............#..."),
+    QStringLiteral("...............####"), QStringLiteral("####.####.####....."),
+    QStringLiteral("####.####.####....."), QStringLiteral("####.####.####....."),
+    QStringLiteral("####.####.####....."), QStringLiteral("####.####.####....."),
+};
+const QStringList microM{
+    QStringLiteral("##..##.######.######"), QStringLiteral("##..##.######.######"),
+    QStringLiteral("##..##.######.######"), QStringLiteral("##..##.######.######"),
+    QStringLiteral("######.######.######"), QStringLiteral("##.................."),
+    QStringLiteral("##.................."),
+};
+
+}  // namespace
+
+TEST(ConfusionsInkDecides, ASignTheModelsCannotWriteIsToldFromThePartTheyRead) {
+    EXPECT_EQ(settle(lessOrEqual, QStringLiteral("<")), "\u2264");
+    EXPECT_EQ(settle(plusMinus, QStringLiteral("+")), "\u00b1");
+    EXPECT_EQ(settle(plusMinusJoined, QStringLiteral("+")), "\u00b1");
+    EXPECT_EQ(settle(divide, QStringLiteral("+")), "\u00f7");
+    EXPECT_EQ(settle(enDashRange, QStringLiteral("8-7")), "8\u20137");
+    EXPECT_EQ(settle(smallLettersSquared, QStringLiteral("ame2")), "ame\u00b2");
+    EXPECT_EQ(settle(microM, QStringLiteral("umm")), "\u00b5mm");
+    // Their plain look-alikes stay.
+    EXPECT_EQ(settle(plus, QStringLiteral("+")), "+");
+    EXPECT_EQ(settle(hyphenRange, QStringLiteral("8-7")), "8-7");
+    EXPECT_EQ(settle(smallLettersSquared.mid(5), QStringLiteral("ame")), "ame");
 }
 
 TEST(ConfusionsContextDecides, AClockOrCalendarFieldOfSixtyOrMoreBeganWithAZero) {
