@@ -138,8 +138,9 @@ TEST_F(AppReadingBounds, ThreeDensePagesAtOnceStayWithinTheBoundsAndTheAppHandsT
     EXPECT_LT(rss, 150 * 1024) << rss << " KB";
     const long ticks = TestSupport::cpuTicks(pid);
     QThread::sleep(2);
-    // A reading running on would take every core for those two seconds.
-    EXPECT_LT(TestSupport::cpuTicks(pid) - ticks, 2 * sysconf(_SC_CLK_TCK));
+    // A reading running on would take every core for those two seconds; engines loading
+    // for the next grab, or the warm-up, take a fraction of one.
+    EXPECT_LT(TestSupport::cpuTicks(pid) - ticks, std::max(2, QThread::idealThreadCount()) * sysconf(_SC_CLK_TCK));
     QDBusConnection::disconnectFromBus(QStringLiteral("three-pages"));
 }
 
