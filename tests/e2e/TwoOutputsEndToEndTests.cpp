@@ -7,11 +7,14 @@
 #include "tests/support/WaylandSession.h"
 
 #include <QColor>
+#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,8 @@ struct Desk {
     // How long to leave the desktop alone between two of the test's screenshots: Plasma's
     // portal takes the app's picture in the same queue as the test's.
     std::chrono::milliseconds screenshotPause{0};
+    // The desktop's name, for the screenshots kept when GLYPHNAB_SHOTS names a folder.
+    QString name;
     // Why a desktop may show the test's windows on no output, before the app runs: the test
     // is skipped then.
     QString undrawn;
@@ -93,6 +98,27 @@ std::string described(const std::vector<QImage>& outputs) {
     return text;
 }
 
+// The outputs side by side, saved as `label` in the folder GLYPHNAB_SHOTS names, if any.
+void keepShot(const std::vector<QImage>& outputs, const Desk& desk, const QString& label) {
+    const QString folder = qEnvironmentVariable("GLYPHNAB_SHOTS");
+    if (folder.isEmpty() || outputs.empty())
+        return;
+    QImage whole(std::accumulate(outputs.begin(), outputs.end(), 0, [](int w, const QImage& o) { return w + o.width(); }),
+                 std::max_element(outputs.begin(), outputs.end(), [](const QImage& a, const QImage& b) {
+                     return a.height() < b.height();
+                 })->height(),
+                 QImage::Format_RGB32);
+    whole.fill(Qt::darkGray);
+    QPainter painter(&whole);
+    int x = 0;
+    for (const QImage& output : outputs) {
+        painter.drawImage(x, 0, output);
+        x += output.width();
+    }
+    painter.end();
+    whole.save(QStringLiteral("%1/two-outputs-%2-%3.png").arg(folder, desk.name, label));
+}
+
 bool allShow(const Desk& desk, bool dimmed, std::vector<QImage>& seen) {
     seen = desk.outputs();
     if (seen.size() != 2)
@@ -122,6 +148,8 @@ QProcess* grabUntilCovered(const Desk& desk, std::string& outputs) {
         },
         240s);
     outputs = described(seen) + grab->readAllStandardError().toStdString();
+    if (covered)
+        keepShot(seen, desk, QStringLiteral("overlays"));
     return covered ? grab : nullptr;
 }
 
@@ -136,6 +164,7 @@ void grabOnEachOutput(const Desk& desk, const QTemporaryDir& state, std::vector<
     }
     std::vector<QImage> seen;
     if (!waitFor([&] { return allShow(desk, false, seen); }, 60s)) {
+        keepShot(seen, desk, QStringLiteral("undrawn"));
         if (!desk.undrawn.isEmpty() && blackOutput(seen))
             GTEST_SKIP() << desk.undrawn.toStdString() << described(seen);
         FAIL() << described(seen);
@@ -180,6 +209,7 @@ void grabOnEachOutput(const Desk& desk, const QTemporaryDir& state, std::vector<
             << copied.toStdString();
         // The overlay and its covers are gone: each output shows its own window again.
         EXPECT_TRUE(waitFor([&] { return allShow(desk, false, seen); }, 60s)) << described(seen);
+        keepShot(seen, desk, output == 0 ? QStringLiteral("after-first-grab") : QStringLiteral("after-second-grab"));
     }
 }
 
@@ -194,6 +224,7 @@ TEST(TwoOutputsEndToEnd, SwayEachOutputShowsItsOwnPictureAndADragOnEitherCopiesI
     const QString pointer = QStringLiteral(GLYPHNAB_WL_POINTER_PATH);
     const QList<QRect> outputs{QRect(0, 0, 1280, 800), QRect(1280, 0, 960, 600)};
     Desk desk;
+    desk.name = QStringLiteral("sway");
     desk.start = [&](const QString& program, const QStringList& arguments) -> QProcess& {
         return session.start(program, arguments);
     };
@@ -252,6 +283,7 @@ TEST(TwoOutputsEndToEnd, PlasmaEachOutputShowsItsOwnPictureAndADragOnEitherCopie
         return session.start(program, arguments);
     };
     desk.run = [&](const QString& program, const QStringList& arguments) { return session.run(program, arguments); };
+    desk.name = QStringLiteral("plasma");
     desk.screenshotPause = 2s;
     desk.outputs = [&] {
         // The desktop's picture spans both outputs at the larger scale.
@@ -299,9 +331,11 @@ TEST(TwoOutputsEndToEnd, GnomeEachOutputShowsItsOwnPictureAndADragOnEitherCopies
         return session.start(program, arguments);
     };
     desk.run = [&](const QString& program, const QStringList& arguments) { return session.run(program, arguments); };
-    // On a machine under heavy load the nested shell at times leaves its second monitor
-    // black for good, whatever shows there.
-    desk.undrawn = QStringLiteral("the nested shell draws nothing on its second monitor: ");
+    desk.name = QStringLiteral("gnome");
+    // Under heavy load the nested shell at times shows the second monitor's full-screen
+    // window askew, partly over the first monitor and the rest of its own black, and keeps
+    // it so, though it lays the window out right and the window has drawn itself.
+    desk.undrawn = QStringLiteral("the nested shell shows the second monitor's window askew: ");
     desk.outputs = [&] {
         const QImage whole = session.screenshot();
         if (whole.isNull())
