@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -186,8 +187,11 @@ TEST_F(NoticeEndToEnd, TheCardSitsOnTheDesktopWithAndWithoutACompositor) {
     // And when it stops, the notice on screen is cut out to its card again.
     compositor.terminate();
     ASSERT_TRUE(compositor.waitForFinished(30000));
-    // The app notices within its next check of the desktop, and cuts the window again.
-    const Look after = lookUntil(QStringLiteral("notice-after-compositor"), cutToCard);
+    // The app notices within its next check of the desktop, and cuts the window again; on a
+    // busy machine the new window can be caught before its card is fully painted.
+    const Look after = lookUntil(QStringLiteral("notice-after-compositor"), [&](const Look& seen) {
+        return cutToCard(seen) && std::abs(seen.cardLightness - composited.cardLightness) <= 10;
+    });
     EXPECT_EQ(after.blackAround, 0);
     EXPECT_TRUE(after.cornersShowDesk);
     EXPECT_NEAR(after.cardLightness, composited.cardLightness, 10);
