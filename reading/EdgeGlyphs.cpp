@@ -12,10 +12,7 @@ namespace {
 constexpr double edgeReach = 1.5;
 // A line's own cell differs from the page's by rounding only.
 constexpr double cellAgreement = 0.05;
-// Neighbouring glyphs of a fixed-width line are a whole number of cells apart, give or
-// take this share of a cell, most of them.
-constexpr double closeFit = 0.2;
-constexpr double closeShare = 0.75;
+// Fewer glyphs than this cannot place a grid.
 constexpr std::size_t fewestPairs = 6;
 // A glyph's ink starts up to this far into its cell, or a little before it.
 constexpr double inkIntoCell = 0.25;
@@ -37,24 +34,12 @@ std::vector<QRectF> glyphBoxes(const LineWords& line) {
     return boxes;
 }
 
-// The cells the boxes stand on, about `cell` wide, fitted to the boxes' middles so that
-// it holds at the line's end too; the last box, which may be cut, is left out. Cell 0 is
-// the first glyph's.
-std::optional<CellGrid> gridOf(const std::vector<QRectF>& boxes, double cell) {
+// The cells the boxes stand on, about `cell` wide; the last box, which may be cut, is left out.
+std::optional<CellGrid> gridOf(std::vector<QRectF> boxes, double cell) {
     if (boxes.size() < fewestPairs + 2)
         return std::nullopt;
-    double column = 0;
-    std::vector<QPointF> middles{{centre(boxes.front()), 0}};
-    for (std::size_t i = 1; i + 1 < boxes.size(); ++i) {
-        const double d = centre(boxes[i]) - centre(boxes[i - 1]);
-        const double k = std::round(d / cell);
-        column += std::max(1.0, k);
-        if (k >= 1 && std::abs(d - k * cell) <= closeFit * cell)
-            middles.emplace_back(centre(boxes[i]), column);
-    }
-    if (static_cast<double>(middles.size() - 1) < closeShare * static_cast<double>(boxes.size() - 2))
-        return std::nullopt;
-    const std::optional<CellGrid> grid = fittedGrid(middles);
+    boxes.pop_back();
+    const std::optional<CellGrid> grid = lineGrid(boxes, cell);
     if (!grid || std::abs(grid->width - cell) > cellAgreement * cell)
         return std::nullopt;
     return grid;

@@ -233,28 +233,12 @@ std::vector<std::optional<long>> cellsOf(const std::vector<Placed>& placed, cons
     return found;
 }
 
-// The cells' width and the middle of cell 0, fitted to the glyphs boxed on their cells:
-// counted from neighbour to neighbour, so that a width a little off does not add up
-// along a long line.
+// The cells' width and the middle of cell 0, fitted to the glyphs boxed on their cells.
 std::pair<double, double> gridOf(const std::vector<Placed>& placed, double width) {
-    std::vector<QPointF> points;
-    long column = 0;
-    std::optional<double> last;
-    for (const Placed& p : placed) {
-        const double middle = centre(p.glyph->box);
-        if (p.glyph->box.width() > widestGlyph * width)
-            continue;
-        if (last) {
-            const double cells = (middle - *last) / width;
-            const long whole = std::lround(cells);
-            if (whole < 1 || std::abs(cells - static_cast<double>(whole)) > 0.25)
-                continue;
-            column += whole;
-        }
-        points.emplace_back(middle, static_cast<double>(column));
-        last = middle;
-    }
-    const std::optional<CellGrid> fitted = points.size() < 3 ? std::nullopt : fittedGrid(points);
+    std::vector<QRectF> boxes;
+    for (const Placed& p : placed)
+        boxes.push_back(p.glyph->box);
+    const std::optional<CellGrid> fitted = lineGrid(boxes, width);
     if (!fitted)
         return {width, centre(placed.front().glyph->box)};
     return {fitted->width, fitted->origin};
@@ -370,6 +354,31 @@ std::optional<CellGrid> fittedGrid(const std::vector<QPointF>& middles) {
         return std::nullopt;
     const double width = covariance / variance;
     return CellGrid{meanX - width * meanColumn, width};
+}
+
+std::optional<CellGrid> lineGrid(const std::vector<QRectF>& boxes, double cell) {
+    std::vector<QPointF> points;
+    std::size_t narrow = 0;
+    long column = 0;
+    std::optional<double> last;
+    for (const QRectF& box : boxes) {
+        const double middle = centre(box);
+        if (!(box.width() > 0) || box.width() > widestGlyph * cell)
+            continue;
+        ++narrow;
+        if (last) {
+            const double cells = (middle - *last) / cell;
+            const long whole = std::lround(cells);
+            if (whole < 1 || std::abs(cells - static_cast<double>(whole)) > 0.25)
+                continue;
+            column += whole;
+        }
+        points.emplace_back(middle, static_cast<double>(column));
+        last = middle;
+    }
+    if (points.size() < 3 || static_cast<double>(points.size()) < closeShare * static_cast<double>(narrow))
+        return std::nullopt;
+    return fittedGrid(points);
 }
 
 std::optional<double> fixedCellWidth(const LineWords& line, const InkGrid& ink) {

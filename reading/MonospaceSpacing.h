@@ -57,6 +57,12 @@ struct CellGrid {
 };
 std::optional<CellGrid> fittedGrid(const std::vector<QPointF>& middles);
 
+// The grid a line's glyph boxes (left to right) stand on, cells about `cell` wide:
+// counted from neighbour to neighbour, leaving out glyphs wider than a cell and those a
+// part of a cell off, then fitted so that a width a little off does not add up along a
+// long line. Nothing unless three glyphs and three quarters of the narrow ones stand on it.
+std::optional<CellGrid> lineGrid(const std::vector<QRectF>& boxes, double cell);
+
 // Lines of one font measure its cell within this share of it.
 inline constexpr double sameCellShare = 0.05;
 

@@ -1,7 +1,7 @@
 #include "reading/SwallowedGlyphs.h"
 
 #include "reading/InkGrid.h"
-#include "reading/Median.h"
+#include "reading/MonospaceSpacing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,41 +10,25 @@
 namespace ZantrelReading {
 namespace {
 
-// A glyph this many cells wide or more spans two cells; no glyph's ink is much wider than one.
+// A glyph this many cells wide or more spans two cells.
 constexpr double wideGlyph = 1.5;
-constexpr double widestGlyph = 1.15;
 // A glyph's ink sits within this share of a cell of the cell's middle.
 constexpr double closeFit = 0.3;
-constexpr double closeShare = 0.75;
 // Another glyph's box holding this share of a cell's ink stands on that cell.
 constexpr double sharedInk = 0.3;
-// The line's other glyphs it takes to place its grid.
-constexpr std::size_t fewestPlaced = 3;
 // A word read this surely keeps its letters.
 constexpr float sureWord = 0.7f;
 
 double centre(const QRectF& box) { return box.left() + box.width() / 2.0; }
 
-// The middle of the line's cell 0, from its glyphs one cell wide; nothing when they do
-// not stand on cells `cell` wide.
+// The middle of the line's cell 0; nothing when its glyphs do not stand on cells `cell` wide.
 std::optional<double> lineOrigin(const LineWords& line, double cell) {
-    std::vector<double> middles;
+    std::vector<QRectF> boxes;
     for (const WordBox& word : line.words)
         for (const GlyphBox& glyph : word.glyphs)
-            if (glyph.box.width() > 0 && glyph.box.width() <= widestGlyph * cell)
-                middles.push_back(centre(glyph.box));
-    if (middles.size() < fewestPlaced)
-        return std::nullopt;
-    // How far each glyph stands off the first one's grid.
-    std::vector<double> offsets;
-    for (const double x : middles)
-        offsets.push_back(std::remainder(x - middles.front(), cell));
-    const double shift = medianOf(offsets);
-    const auto close = std::count_if(offsets.begin(), offsets.end(),
-                                     [&](double offset) { return std::abs(offset - shift) <= closeFit * cell; });
-    if (static_cast<double>(close) < closeShare * static_cast<double>(offsets.size()))
-        return std::nullopt;
-    return middles.front() + shift;
+            boxes.push_back(glyph.box);
+    const std::optional<CellGrid> grid = lineGrid(boxes, cell);
+    return grid ? std::optional(grid->origin) : std::nullopt;
 }
 
 // Glyph boxes on top of each other ("(" and "1" boxed on the same pixel) say the
