@@ -80,6 +80,28 @@ struct GridTable {
     std::vector<const TableWord*> words;
 };
 
+// The visual lines of a ruled row's words when each fills more than half of the columns
+// the row holds words in: rows of a table, not a cell's text wrapped onto a second line.
+std::vector<std::vector<const TableWord*>> levelLines(const std::vector<const TableWord*>& words,
+                                                      const std::vector<double>& columnEdges) {
+    std::vector<std::vector<const TableWord*>> lines = visualLines(words);
+    if (lines.size() < 2)
+        return {};
+    std::set<int> filled;
+    std::vector<std::set<int>> columnsOfLine;
+    for (const auto& line : lines) {
+        std::set<int> columns;
+        for (const TableWord* word : line)
+            columns.insert(bandOf(columnEdges, word->box.center().x()));
+        filled.insert(columns.begin(), columns.end());
+        columnsOfLine.push_back(std::move(columns));
+    }
+    for (const std::set<int>& columns : columnsOfLine)
+        if (columns.size() < 2 || 2 * columns.size() <= filled.size())
+            return {};
+    return lines;
+}
+
 std::optional<GridTable> tableOf(const Grid& grid, const std::vector<const TableWord*>& words,
                                  const QSizeF& pictureSize) {
     double top = grid.horizontal.front().position, bottom = top;
@@ -190,6 +212,32 @@ std::optional<GridTable> tableOf(const Grid& grid, const std::vector<const Table
                                           columnEdges.begin() + span.columns.upperBound + 2);
         split[i] = inkRows(span.words, spanned);
         outputRows[static_cast<std::size_t>(row)] = std::max(1, int(split[i].size()));
+    }
+    // A ruled row whose cells hold lines of ink level across the columns is several rows
+    // under one rule (the totals under a table's last item): it becomes those rows.
+    for (int r = 0; r < rows; ++r) {
+        if (outputRows[static_cast<std::size_t>(r)] > 1)
+            continue;
+        std::vector<std::size_t> rowCells;
+        std::vector<const TableWord*> rowWords;
+        bool single = true;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const Span& span = cells[i];
+            if (span.rows.lowerBound > r || span.rows.upperBound < r)
+                continue;
+            single = single && span.rows.lowerBound == span.rows.upperBound &&
+                     span.columns.lowerBound == span.columns.upperBound;
+            rowCells.push_back(i);
+            rowWords.insert(rowWords.end(), span.words.begin(), span.words.end());
+        }
+        if (!single || rowCells.size() < 2)
+            continue;
+        const std::vector<std::vector<const TableWord*>> lines = levelLines(rowWords, columnEdges);
+        if (lines.empty())
+            continue;
+        for (const std::size_t i : rowCells)
+            split[i] = lines;
+        outputRows[static_cast<std::size_t>(r)] = static_cast<int>(lines.size());
     }
     for (int r = 0; r < rows; ++r)
         firstOutput[r + 1] = firstOutput[r] + outputRows[r];

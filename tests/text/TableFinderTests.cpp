@@ -307,3 +307,30 @@ TEST(TableFinderCentredCells, CentredCellsGoWithTheWrappedCellsFirstLine) {
         }
     }
 }
+
+TEST(TableFinderRuled, TotalsUnderOneRuleAreRowsOfTheirOwn) {
+    // The last item and the two totals under it share a ruled row: three lines level
+    // across the columns.
+    Rulings rulings;
+    for (double y : {10.0, 40.0, 110.0})
+        rulings.horizontal.push_back(rule(y, 10, 310));
+    rulings.vertical = {rule(10, 10, 110), rule(160, 10, 110), rule(310, 10, 110)};
+    std::vector<TableWord> words;
+    addText(words, QStringLiteral("Item"), 20, 20);
+    addText(words, QStringLiteral("Price"), 170, 20);
+    addText(words, QStringLiteral("Copy"), 20, 50);
+    addText(words, QStringLiteral("47.86"), 170, 50);
+    addText(words, QStringLiteral("Tax"), 20, 70);
+    addText(words, QStringLiteral("4.33"), 170, 70);
+    addText(words, QStringLiteral("Total"), 20, 90);
+    addText(words, QStringLiteral("52.19"), 170, 90);
+    EXPECT_EQ(onlyTable(words, rulings), std::string("Item\tPrice\nCopy\t47.86\nTax\t4.33\nTotal\t52.19"));
+    // A cell's text wrapped onto a second line stays one cell.
+    std::vector<TableWord> wrapped;
+    addText(wrapped, QStringLiteral("Item"), 20, 20);
+    addText(wrapped, QStringLiteral("Price"), 170, 20);
+    addText(wrapped, QStringLiteral("Copy of the"), 20, 50);
+    addText(wrapped, QStringLiteral("47.86"), 170, 50);
+    addText(wrapped, QStringLiteral("old report"), 20, 70);
+    EXPECT_EQ(onlyTable(wrapped, rulings), std::string("Item\tPrice\nCopy of the old report\t47.86"));
+}
