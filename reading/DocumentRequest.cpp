@@ -6,6 +6,7 @@
 #include "reading/TableBandEdges.h"
 #include "reading/TableBlankRows.h"
 #include "reading/TableCellRepair.h"
+#include "reading/WordGaps.h"
 
 #include <QHash>
 #include <QPainter>
@@ -107,6 +108,13 @@ bool keepsFigures(const std::vector<const TableWord*>& first, const std::vector<
         if (!remaining.removeOne(figure))
             return false;
     return true;
+}
+
+std::vector<QRectF> boxesOf(const std::vector<const TableWord*>& words) {
+    std::vector<QRectF> boxes;
+    for (const TableWord* word : words)
+        boxes.push_back(word->box);
+    return boxes;
 }
 
 // A figure read again with a point after it that the first reading did not see ("2026-07-27."
@@ -321,7 +329,8 @@ RecognizeDocumentsRequest::Result RecognizeDocumentsRequest::perform(const QImag
             second.push_back(&word);
         }
         // Fewer digits is a figure's digit read as its look-alike letter ("Q1" as "Ql").
-        if (after < before || digitsAfter < digitsBefore || !keepsFigures(first, second))
+        if (after < before || digitsAfter < digitsBefore || !keepsFigures(first, second) ||
+            gluesWords(boxesOf(first), boxesOf(second)))
             continue;
         dropGainedFinalPoints(reread, first);
         std::erase_if(words, inBand);

@@ -573,3 +573,30 @@ TEST(DocumentRequestPictureWords, RowsReadSideBySideGiveTheTableOfRowsReadInTurn
         EXPECT_EQ(tableOfRequest(RecognizeDocumentsRequest{}).toStdString(), expected.toStdString());
     }
 }
+
+TEST(DocumentRequestRows, ARowReadAgainNeverGluesWordsTheInkShowsApart) {
+    // The header's first cell "Days > 1 mm", its words 5 px apart; the row read alone glues them.
+    std::vector<TableWord> first = tableWords(QStringLiteral("Monday"), QStringLiteral("7.8"));
+    first.erase(first.begin());
+    const QList<std::pair<QString, QRectF>> header{{QStringLiteral("Days"), QRectF(20, 20, 40, 14)},
+                                                   {QStringLiteral(">"), QRectF(65, 20, 8, 14)},
+                                                   {QStringLiteral("1"), QRectF(78, 20, 8, 14)},
+                                                   {QStringLiteral("mm"), QRectF(91, 20, 20, 14)}};
+    for (const auto& [text, box] : header)
+        first.push_back({text, box});
+    const std::optional<DocumentTable> table = readRowByRow(first, [&](const QRectF& band) {
+        std::vector<TableWord> row;
+        for (const TableWord& word : wordsIn(first, band))
+            if (word.box.left() >= 150)
+                row.push_back(word);
+        if (band.contains(QPointF(30, 27)))
+            row.push_back({QStringLiteral("Days>1mm"), QRectF(20, 20, 91, 14)});
+        else
+            for (const TableWord& word : wordsIn(first, band))
+                if (word.box.left() < 150)
+                    row.push_back(word);
+        return row;
+    });
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows.at(0).at(0).content.transcript.toStdString(), "Days > 1 mm");
+}
