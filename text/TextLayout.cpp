@@ -362,6 +362,8 @@ bool isCellRow(const QList<TextPiece>& band, double unit)
     return wideGap;
 }
 
+}  // namespace
+
 // Most cells of the lower row stand under cells of the upper one, each under its own.
 bool continuesTable(const QList<TextPiece>& upper, const QList<TextPiece>& lower)
 {
@@ -379,8 +381,6 @@ bool continuesTable(const QList<TextPiece>& upper, const QList<TextPiece>& lower
     }
     return under >= 2 && 5 * under >= 4 * lower.size();
 }
-
-}  // namespace
 
 QList<QList<TextPiece>> splitGroups(const QList<TextPiece>& pieces, double unit)
 {

@@ -189,17 +189,34 @@ QString TextLayout::Block::paragraph() const
     return paragraphOf(*this, 0);
 }
 
+namespace {
+
+// Rows of one table that the layout set in two blocks (rows that stand apart by more than
+// the others): no empty line between them, which would paste as an empty row.
+bool continuesTableOf(const TextLayout::Block& above, const TextLayout::Block& below)
+{
+    if (above.rows.isEmpty() || below.rows.isEmpty() || above.isCode || below.isCode)
+        return false;
+    const TextLayout::Row& last = above.rows.back();
+    const TextLayout::Row& first = below.rows.front();
+    return last.tabbed && first.tabbed && LayoutSteps::continuesTable(last.pieces, first.pieces);
+}
+
+}  // namespace
+
 QString TextLayout::text(LineMode mode) const
 {
-    QStringList texts;
+    QString text;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const Block& block = blocks.at(i);
+        if (i > 0)
+            text += continuesTableOf(blocks.at(i - 1), block) ? QStringLiteral("\n") : QStringLiteral("\n\n");
         if (mode == LineMode::keep || block.isCode)
-            texts.append(block.lines().join(u'\n'));
+            text += block.lines().join(u'\n');
         else
-            texts.append(paragraphOf(block, columnMeasure(blocks, i)));
+            text += paragraphOf(block, columnMeasure(blocks, i));
     }
-    return texts.join(QStringLiteral("\n\n"));
+    return text;
 }
 
 }  // namespace ZantrelText

@@ -44,6 +44,9 @@ Extent lineExtent(const TextPiece& piece, double unit);
 // nothing cuts.
 QList<QList<TextPiece>> bandSplit(const QList<TextPiece>& pieces, double unit);
 
+// Most cells of the lower row stand under cells of the upper one, each under its own.
+bool continuesTable(const QList<TextPiece>& upper, const QList<TextPiece>& lower);
+
 // Columns and bands found recursively, in reading order.
 QList<QList<TextPiece>> splitGroups(const QList<TextPiece>& pieces, double unit);
 

@@ -227,3 +227,21 @@ TEST(TextLayoutCodeIndents, DeepIndentsCountCellsNotTheAverageCharacter) {
 }
 
 }  // namespace
+
+TEST(TextLayoutTableRows, AGridInsideALargerGrabGainsNoBlankRows) {
+    // A heading and a paragraph over a table whose last two rows stand closer together
+    // than the others, and a paragraph under it: the table's rows stay one block.
+    QList<TextPiece> pieces{piece("Rainfall by month", 0, 0, 200),
+                            piece("The table below gives the rain of each month of the year", 0, 22, 560)};
+    const QList<double> rowTops{44, 66, 88, 102};
+    const QList<QStringList> cells{{"Item", "Rain (mm)", "Mean"}, {"Build", "5.2", "23.2"}, {"Profile", "1.1", "33.6"},
+                                   {"Payment", "2.0", "38.7"}};
+    for (qsizetype r = 0; r < rowTops.size(); ++r)
+        for (qsizetype c = 0; c < 3; ++c)
+            pieces.append(piece(cells[r][c], 150.0 * double(c), rowTops[r], 60));
+    pieces.append(piece("Each month reads as the mean of the years before it", 0, 124, 520));
+    const QString text = TextLayout(pieces).text(LineMode::keep);
+    EXPECT_EQ(utf8(text), "Rainfall by month\n\nThe table below gives the rain of each month of the year\n\n"
+                          "Item\tRain (mm)\tMean\nBuild\t5.2\t23.2\nProfile\t1.1\t33.6\nPayment\t2.0\t38.7\n\n"
+                          "Each month reads as the mean of the years before it");
+}
