@@ -1,4 +1,5 @@
 #include "platform/pasteboard/DataControlBoard.h"
+#include "platform/pasteboard/WaylandClipboardIo.h"
 
 #include "ext-data-control-v1-client.h"
 #include "wlr-data-control-unstable-v1-client.h"
@@ -183,23 +184,7 @@ private:
     // Handles what came in on the connection without blocking: a paste asking for the app's
     // copy, or news of another selection.
     void dispatchWaiting() {
-        if (broken_)
-            return;
-        while (wl_display_prepare_read(display_) != 0)
-            wl_display_dispatch_pending(display_);
-        if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
-            wl_display_cancel_read(display_);
-            broken_ = true;
-            return;
-        }
-        pollfd waiting{wl_display_get_fd(display_), POLLIN, 0};
-        if (poll(&waiting, 1, 0) > 0) {
-            if (wl_display_read_events(display_) < 0)
-                broken_ = true;
-        } else {
-            wl_display_cancel_read(display_);
-        }
-        if (wl_display_dispatch_pending(display_) < 0)
+        if (!broken_ && !WaylandClipboardIo::dispatchFor(display_, std::chrono::milliseconds(0)))
             broken_ = true;
     }
 
@@ -292,16 +277,7 @@ private:
     }
 
     static void send(void* data, wl_proxy*, const char*, std::int32_t fd) {
-        const QByteArray& bytes = static_cast<WaylandDataControlBoard*>(data)->copied_;
-        for (qsizetype written = 0; written < bytes.size();) {
-            const ssize_t put = write(fd, bytes.constData() + written, bytes.size() - written);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                break;  // the paster went away
-            written += put;
-        }
-        close(fd);
+        WaylandClipboardIo::hand(fd, static_cast<WaylandDataControlBoard*>(data)->copied_);
     }
     // Another client took the clipboard.
     static void cancelled(void* data, wl_proxy* source) {

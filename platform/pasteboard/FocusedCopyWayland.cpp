@@ -1,4 +1,5 @@
 #include "platform/pasteboard/FocusedCopy.h"
+#include "platform/pasteboard/WaylandClipboardIo.h"
 
 #include "xdg-shell-client.h"
 
@@ -10,7 +11,6 @@
 #include <QThread>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -143,29 +143,10 @@ private:
     // Handles what comes on the connection within `wait`: a paste asking for the copy, the
     // window's configure, the keyboard.
     void dispatchFor(std::chrono::milliseconds wait) {
-        if (broken_) {
-            notifier_.reset();
-            return;
-        }
-        while (wl_display_prepare_read(display_) != 0)
-            if (wl_display_dispatch_pending(display_) < 0) {
-                broken_ = true;  // the compositor ended the connection
-                return;
-            }
-        if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
-            wl_display_cancel_read(display_);
-            broken_ = true;
-            return;
-        }
-        pollfd waiting{wl_display_get_fd(display_), POLLIN, 0};
-        if (poll(&waiting, 1, static_cast<int>(wait.count())) > 0) {
-            if (wl_display_read_events(display_) < 0)
-                broken_ = true;
-        } else {
-            wl_display_cancel_read(display_);
-        }
-        if (wl_display_dispatch_pending(display_) < 0)
-            broken_ = true;
+        if (!broken_ && !WaylandClipboardIo::dispatchFor(display_, wait))
+            broken_ = true;  // the compositor ended the connection
+        if (broken_ && notifier_)
+            notifier_->setEnabled(false);
     }
 
     static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
@@ -214,16 +195,7 @@ private:
 
     static void target(void*, wl_data_source*, const char*) {}
     static void send(void* data, wl_data_source*, const char*, std::int32_t fd) {
-        const QByteArray& bytes = static_cast<Writer*>(data)->copied_;
-        for (qsizetype written = 0; written < bytes.size();) {
-            const ssize_t put = write(fd, bytes.constData() + written, bytes.size() - written);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                break;  // the paster went away
-            written += put;
-        }
-        close(fd);
+        WaylandClipboardIo::hand(fd, static_cast<Writer*>(data)->copied_);
     }
     // Another client took the clipboard, or the compositor refused the copy.
     static void cancelled(void* data, wl_data_source* source) {

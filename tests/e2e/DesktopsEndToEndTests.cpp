@@ -60,6 +60,19 @@ QString textOf(const DesktopSession& session, const QImage& picture) {
     return read.exitCode == 0 ? read.out.simplified() : read.err;
 }
 
+// `glyphnab grab` under the clipboard route, until the app is ready for it: it owns its name
+// a moment before its model is ready, and says so.
+TestSupport::CommandResult clipboardRouteGrab(const DesktopSession& session) {
+    TestSupport::CommandResult grab;
+    DesktopSession::waitFor(
+        [&] {
+            grab = session.run(app, {QStringLiteral("grab")}, 120s);
+            return !grab.err.contains(QStringLiteral("isn't ready yet"));
+        },
+        120s);
+    return grab;
+}
+
 // Starts `glyphnab grab` until the app takes it: on a busy machine the app may not answer
 // its name in time at first, as a person's first press may find it.
 QProcess* startGrab(DesktopSession& session, const std::function<bool()>& taken) {
@@ -157,13 +170,7 @@ TEST(KdeEndToEnd, TheClipboardRouteReadsThePictureWhileAnotherAppHasTheFocus) {
     QProcess& other = session.start(helper, {QStringLiteral("window"), QStringLiteral("#ffffff"), QStringLiteral("Another app")});
     ASSERT_TRUE(TestSupport::waitForLine(other, QStringLiteral("painted"), 60s));
     ASSERT_TRUE(ClipboardPicture::offerOnWayland(session, ClipboardPicture::png(QStringLiteral("Pictures read aside"))));
-    TestSupport::CommandResult grab;
-    DesktopSession::waitFor(
-        [&] {
-            grab = session.run(app, {QStringLiteral("grab")}, 120s);
-            return !grab.err.contains(QStringLiteral("isn't ready yet"));
-        },
-        120s);
+    const TestSupport::CommandResult grab = clipboardRouteGrab(session);
     EXPECT_EQ(grab.exitCode, 0) << grab.err.toStdString();
     EXPECT_EQ(grab.out.simplified(), QStringLiteral("Pictures read aside")) << grab.err.toStdString();
 }
@@ -411,14 +418,8 @@ TEST(GnomeEndToEnd, TheClipboardRouteReadsThePictureWhileAnotherAppHasTheFocus) 
     const QString focused = QStringLiteral("const w = global.display.focus_window; w ? w.get_pid() : 0");
     ASSERT_TRUE(DesktopSession::waitFor([&] { return eval(focused) == QString::number(other.processId()); }, 30s))
         << eval(QStringLiteral("const w = global.display.focus_window; w ? w.get_title() : ''")).toStdString();
-    TestSupport::CommandResult grab;
-    DesktopSession::waitFor(
-        [&] {
-            grab = session.run(app, {QStringLiteral("grab")}, 120s);
-            return !grab.err.contains(QStringLiteral("isn't ready yet"));
-        },
-        120s);
-    EXPECT_EQ(grab.exitCode, 0) << grab.err.toStdString() << glyphnab.readAllStandardError().toStdString();
+    const TestSupport::CommandResult grab = clipboardRouteGrab(session);
+    EXPECT_EQ(grab.exitCode, 0) << grab.err.toStdString();
     EXPECT_EQ(grab.out.simplified(), QStringLiteral("Pictures read aside")) << grab.err.toStdString();
     // The shell's own view of the clipboard.
     QString copied;
