@@ -1,32 +1,16 @@
 #include "reading/DashRuns.h"
 
-#include "reading/Median.h"
+#include "reading/MonospaceSpacing.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ZantrelReading {
-namespace {
-
-// The width of a character cell of the line, from its longer words: ink stops short of
-// the cells by about half a cell in all.
-double pitchOf(const LineWords& line) {
-    std::vector<double> pitches;
-    for (const WordBox& word : line.words) {
-        const auto count = word.text.trimmed().size();
-        if (count >= 3)
-            pitches.push_back(word.box.width() / (static_cast<double>(count) - 0.5));
-    }
-    if (pitches.empty())
-        return 0;
-    return medianOf(std::move(pitches));
-}
-
-}  // namespace
 
 void restoreDashRuns(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes, double glyph) {
     for (LineWords& line : lines) {
-        const double pitch = pitchOf(line);
+        // Ink stops short of the cells by about half a cell in all.
+        const double pitch = cellFromWords(std::span(&line, 1), 0.5).value_or(0);
         if (pitch <= 0)
             continue;
         const QRectF& box = line.box;

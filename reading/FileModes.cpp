@@ -2,6 +2,7 @@
 
 #include "reading/GlyphInk.h"
 #include "reading/Median.h"
+#include "reading/MonospaceSpacing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,22 +80,6 @@ std::optional<QString> modeOf(const QString& text, bool strict) {
     return mode + mark;
 }
 
-// The width of one cell of the page's text, from its words: the listing's columns can
-// come back as lines of their own, the modes a line of one word.
-std::optional<double> cellWidth(const std::vector<LineWords>& lines) {
-    std::vector<double> widths;
-    for (const LineWords& line : lines) {
-        for (const WordBox& word : line.words) {
-            const qsizetype length = word.text.trimmed().size();
-            if (length >= 3)
-                widths.push_back(word.box.width() / static_cast<double>(length));
-        }
-    }
-    if (widths.empty())
-        return std::nullopt;
-    return medianOf(std::move(widths));
-}
-
 // A letter read as a dash-like mark ("-~w-------" for "-rw-------") is boxed as tall as
 // the word's letters, which a dash read as a tilde or a long dash never is: its place
 // holds the place's letter. A hyphen's box can take in ink about it, and says nothing.
@@ -138,7 +123,9 @@ std::optional<QString> fileModeFor(const QString& text) {
 }
 
 void restoreFileModes(std::vector<LineWords>& lines) {
-    const std::optional<double> cell = cellWidth(lines);
+    // From all the lines' words: a listing's columns can come back as lines of their own,
+    // the modes a line of one word.
+    const std::optional<double> cell = cellFromWords(lines, 0);
     if (!cell || *cell <= 0)
         return;
     for (LineWords& line : lines) {

@@ -381,6 +381,15 @@ std::optional<CellGrid> lineGrid(const std::vector<QRectF>& boxes, double cell) 
     return fittedGrid(points);
 }
 
+std::optional<double> cellFromWords(std::span<const LineWords> lines, double inset) {
+    std::vector<double> widths;
+    for (const LineWords& line : lines)
+        for (const WordBox& word : line.words)
+            if (const qsizetype length = word.text.trimmed().size(); length >= 3)
+                widths.push_back(word.box.width() / (static_cast<double>(length) - inset));
+    return widths.empty() ? std::nullopt : std::optional(medianOf(std::move(widths)));
+}
+
 std::optional<double> fixedCellWidth(const LineWords& line, const InkGrid& ink) {
     const std::vector<Placed> placed = placedGlyphs(line);
     return placed.size() > fewestPairs ? cellWidthOf(placed, ink) : std::nullopt;

@@ -13,6 +13,7 @@
 #include <QImage>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace ZantrelReading {
@@ -62,6 +63,11 @@ std::optional<CellGrid> fittedGrid(const std::vector<QPointF>& middles);
 // part of a cell off, then fitted so that a width a little off does not add up along a
 // long line. Nothing unless three glyphs and three quarters of the narrow ones stand on it.
 std::optional<CellGrid> lineGrid(const std::vector<QRectF>& boxes, double cell);
+
+// The width of a character cell from the lines' words of three characters or more, each
+// as wide as its characters less `inset` cells (ink stops short of its cells' edges);
+// nothing without such a word. A rough cell for lines whose glyphs prove no grid.
+std::optional<double> cellFromWords(std::span<const LineWords> lines, double inset);
 
 // Lines of one font measure its cell within this share of it.
 inline constexpr double sameCellShare = 0.05;
