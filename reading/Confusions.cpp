@@ -1,6 +1,7 @@
 #include "reading/Confusions.h"
 
 #include "reading/GlyphHoles.h"
+#include "reading/GlyphLooks.h"
 #include "reading/GlyphInk.h"
 #include "reading/LookAlikes.h"
 
@@ -335,11 +336,45 @@ bool digitWide(const GlyphSight& sight) {
     return widest > 0 && sight.ink->width() >= 0.85 * widest;
 }
 
+// --- figures a font draws alike ("0" with a dot and "8"): told apart by the figures the
+// recognizer read without doubt elsewhere on the page.
+
+constexpr QStringView alikeFigures = u"0689";
+
+// The confidence the recognizer gave `c` for the glyph; 0 where it did not weigh it.
+float weight(const GlyphBox& glyph, QChar c) {
+    for (const Platform::Recognition::SymbolChoice& choice : glyph.choices)
+        if (choice.text.size() == 1 && choice.text.front() == c)
+            return choice.confidence;
+    return 0;
+}
+
+bool inDoubt(const GlyphBox& glyph) {
+    return std::count_if(alikeFigures.begin(), alikeFigures.end(), [&](QChar c) { return weight(glyph, c) >= 0.3f; }) >= 2;
+}
+
+void addSureFigures(SureLooks& sure, const WordBox& word, const std::vector<QRect>& pieces, const QImage& gray) {
+    for (std::size_t i = 0; i < word.glyphs.size(); ++i) {
+        const GlyphBox& glyph = word.glyphs[i];
+        if (glyph.text.size() == 1 && alikeFigures.contains(glyph.text.front()) && !glyph.choices.empty() &&
+            glyph.choices.front().confidence >= 0.8f && !inDoubt(glyph) && gray.rect().contains(pieces[i]))
+            sure.add(glyph.text.front(), lookOf(gray, pieces[i]));
+    }
+}
+
+bool looksLike(const GlyphSight& sight, QChar other) {
+    return sight.glyph && sight.ink && inDoubt(*sight.glyph) && sight.gray.rect().contains(*sight.ink) &&
+           sight.looks.nearer(lookOf(sight.gray, *sight.ink), sight.word.text[sight.at], other);
+}
+
+bool looksLikeZero(const GlyphSight& sight) { return looksLike(sight, u'0'); }
+
 }  // namespace
 
 const std::vector<Confusion>& confusions() {
     static const std::vector<Confusion> table{
         {"zeros", u"689", u'0', u"0", anywhere, markedZero},
+        {"zeros", u"689", u'0', u"0", anywhere, looksLikeZero},
         {"zeros", u"689", u'0', u"0", inFigure, tallHole},
         {"zeros", u"689", u'0', u"0", clockField, nullptr},
         {"eights", u"35", u'8', u"8", anywhere, closedBowls},
@@ -373,18 +408,38 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
     const auto doubted = [&](QChar c) {
         return std::any_of(table.begin(), table.end(), [&](const Confusion& entry) { return entry.read.contains(c); });
     };
+    // Each line looks at its own ink only, so a dense page costs no more than its lines.
+    struct WordInk {
+        bool spelled = false;
+        std::optional<std::vector<QRect>> pieces;
+    };
     const ShapeRows rows(shapes);
-    for (LineWords& line : lines) {
-        // Each line looks at its own ink only, so a dense page costs no more than its lines.
-        std::vector<InkShape> lineShapes;
+    std::vector<std::vector<InkShape>> lineShapes;
+    std::vector<std::vector<WordInk>> wordInk;
+    SureLooks sure;
+    for (const LineWords& line : lines) {
+        lineShapes.emplace_back();
         for (const InkShape* shape : rows.across(line.box.top(), line.box.bottom()))
-            lineShapes.push_back(*shape);
-        LazyLineHeights heights(line, lineShapes);
-        for (WordBox& word : line.words) {
-            if (std::none_of(word.text.begin(), word.text.end(), doubted))
+            lineShapes.back().push_back(*shape);
+        wordInk.emplace_back();
+        for (const WordBox& word : line.words) {
+            WordInk& ink = wordInk.back().emplace_back();
+            const auto alike = [](QChar c) { return alikeFigures.contains(c); };
+            if (std::none_of(word.text.begin(), word.text.end(), doubted) &&
+                std::none_of(word.text.begin(), word.text.end(), alike))
                 continue;
-            const bool spelled = glyphsSpell(word) && word.glyphs.size() == static_cast<std::size_t>(word.text.size());
-            const std::optional<std::vector<QRect>> pieces = characterShapes(word, lineShapes);
+            ink.spelled = glyphsSpell(word) && word.glyphs.size() == static_cast<std::size_t>(word.text.size());
+            ink.pieces = characterShapes(word, lineShapes.back());
+            if (ink.spelled && ink.pieces)
+                addSureFigures(sure, word, *ink.pieces, gray);
+        }
+    }
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        LineWords& line = lines[l];
+        LazyLineHeights heights(line, lineShapes[l]);
+        for (std::size_t w = 0; w < line.words.size(); ++w) {
+            WordBox& word = line.words[w];
+            const WordInk& ink = wordInk[l][w];
             QString settled = word.text;
             for (qsizetype at = 0; at < word.text.size(); ++at) {
                 if (!doubted(word.text[at]))
@@ -393,13 +448,14 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
                 const GlyphSight sight{line,
                                        word,
                                        at,
-                                       spelled ? &word.glyphs[index] : nullptr,
-                                       pieces ? std::optional<QRect>((*pieces)[index]) : std::nullopt,
-                                       pieces ? &*pieces : nullptr,
+                                       ink.spelled ? &word.glyphs[index] : nullptr,
+                                       ink.pieces ? std::optional<QRect>((*ink.pieces)[index]) : std::nullopt,
+                                       ink.pieces ? &*ink.pieces : nullptr,
                                        gray,
                                        threshold,
-                                       lineShapes,
-                                       heights};
+                                       lineShapes[l],
+                                       heights,
+                                       sure};
                 for (const Confusion& entry : table) {
                     if (!entry.read.contains(word.text[at]) || !weighed(sight.glyph, entry.witnesses) ||
                         !entry.context(sight) || (entry.ink && !entry.ink(sight)))

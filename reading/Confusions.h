@@ -6,6 +6,7 @@
 // itself weighed for it; where the ink cannot decide, the first reading stays.
 
 #include "reading/GlyphInk.h"
+#include "reading/GlyphLooks.h"
 #include "reading/LineFragments.h"
 #include "reading/PagePreparation.h"
 
@@ -36,6 +37,8 @@ struct GlyphSight {
     const std::vector<InkShape>& shapes;
     // The line's baseline and x-height, measured once the first test asks.
     LazyLineHeights& heights;
+    // The figures the recognizer read without doubt on the page.
+    const SureLooks& looks;
 };
 
 struct Confusion {

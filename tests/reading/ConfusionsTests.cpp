@@ -293,3 +293,70 @@ TEST(ConfusionsContextDecides, AnEntryOutsideItsContextChangesNothing) {
     EXPECT_EQ(settle(italicOneSeven, QStringLiteral("a7")), "a7");
     EXPECT_EQ(settle(fiveSevenPointOne, QStringLiteral("$7.x")), "$7.x");
 }
+
+namespace {
+
+const QStringList ring{
+    QStringLiteral("...####..."), QStringLiteral("..######.."), QStringLiteral(".##....##."),
+    QStringLiteral(".##....##."), QStringLiteral(".##....##."), QStringLiteral(".##....##."),
+    QStringLiteral(".##....##."), QStringLiteral(".##....##."), QStringLiteral(".##....##."),
+    QStringLiteral("..######.."), QStringLiteral("...####..."),
+};
+
+struct DrawnWord {
+    std::vector<const QStringList*> glyphs;
+    QString read;
+    std::vector<SymbolChoice> choices;
+};
+
+// The words side by side on one line, each glyph with the choices of its word; the words'
+// texts as the table leaves them.
+std::vector<std::string> settleLine(const std::vector<DrawnWord>& words) {
+    QStringList rows(11);
+    std::vector<std::pair<int, int>> spans;  // each glyph's columns
+    for (const DrawnWord& word : words) {
+        for (const QStringList* glyph : word.glyphs) {
+            spans.emplace_back(static_cast<int>(rows.front().size()), static_cast<int>(rows.front().size() + glyph->front().size()));
+            for (qsizetype y = 0; y < rows.size(); ++y)
+                rows[y] += (*glyph)[y] + QStringLiteral("..");
+        }
+        for (QString& row : rows)
+            row += QStringLiteral("....");
+    }
+    const QImage picture = GlyphTests::drawGlyphs(rows);
+    const auto column = [](int cell) { return static_cast<double>(margin + 2 * cell); };
+    LineWords line{QRectF(margin, margin - 3, picture.width() - 2 * margin, 2 * 11 + 6), {}};
+    std::size_t next = 0;
+    for (const DrawnWord& word : words) {
+        WordBox box{word.read, {}, 0.9f};
+        for (qsizetype i = 0; i < word.read.size(); ++i, ++next) {
+            const QRectF glyph(column(spans[next].first), margin, column(spans[next].second) - column(spans[next].first), 22);
+            box.glyphs.push_back({word.read.mid(i, 1), glyph, word.choices});
+            box.box = box.box.isNull() ? glyph : box.box.united(glyph);
+        }
+        line.words.push_back(box);
+    }
+    std::vector<LineWords> lines{line};
+    settleConfusions(lines, picture, 128, inkShapes(picture, 128));
+    std::vector<std::string> texts;
+    for (const WordBox& word : lines.front().words)
+        texts.push_back(word.text.toStdString());
+    return texts;
+}
+
+}  // namespace
+
+TEST(ConfusionsInkDecides, AFigureInDoubtIsTheOneThePagesSureFiguresItLooksLike) {
+    const std::vector<SymbolChoice> sureZero{{QStringLiteral("0"), 0.95f}};
+    const std::vector<SymbolChoice> sureEight{{QStringLiteral("8"), 0.95f}};
+    const std::vector<SymbolChoice> doubt{{QStringLiteral("8"), 0.6f}, {QStringLiteral("0"), 0.5f}};
+    // Among letters, where no figure's value or lone ring says more.
+    EXPECT_EQ(settleLine({{{&ring, &ring}, QStringLiteral("00"), sureZero},
+                          {{&eight, &eight}, QStringLiteral("88"), sureEight},
+                          {{&eight, &ring}, QStringLiteral("x8"), doubt},
+                          {{&ring, &eight}, QStringLiteral("x8"), doubt}}),
+              (std::vector<std::string>{"00", "88", "x0", "x8"}));
+    // Without sure eights on the page nothing tells them apart: the first reading stays.
+    EXPECT_EQ(settleLine({{{&ring, &ring}, QStringLiteral("00"), sureZero}, {{&eight, &ring}, QStringLiteral("x8"), doubt}}),
+              (std::vector<std::string>{"00", "x8"}));
+}
