@@ -80,7 +80,7 @@ bool endedShort(const RowShape& previous, const RowShape& next, double widest)
 // Columns set with spaces in a fixed-width font ("2 x Copy      $47.86").
 bool hasSpacedColumns(const QString& text)
 {
-    static const QRegularExpression spaced(QStringLiteral("\\S {2,}\\S"));
+    thread_local const QRegularExpression spaced(QStringLiteral("\\S {2,}\\S"));
     return spaced.match(text).hasMatch();
 }
 
@@ -98,6 +98,14 @@ QChar firstCharacter(const QString& text)
         if (!c.isSpace())
             return c;
     return {};
+}
+
+// A label and its value ("Free space: 1.8 GB"): a detail under a message, not its end.
+bool isLabelLine(const QString& text)
+{
+    thread_local const QRegularExpression label(QStringLiteral("^\\s*\\w+( \\w+){0,2}: \\S"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    return label.match(text).hasMatch();
 }
 
 bool endsSentence(const QString& text)
@@ -280,13 +288,15 @@ private:
         if (block_.isMonospace() &&
             (hasSpacedColumns(previous.text) || hasSpacedColumns(row.text) || !runsOn(previous, row)))
             return true;
-        // A full line that ends a sentence before a short last line that starts anew
-        // wraps only in a column whose width other lines show; alone it is a line of its
-        // own (a dialog's message over its details, a notification's over its time).
+        // A full line that ends a sentence before a last line that starts anew, short or
+        // a label's, wraps only in a column whose width other lines show; alone it is a
+        // line of its own (a dialog's message over its details, a notification's over its
+        // time).
         const QChar first = firstCharacter(row.text);
         const bool lastOfElement = index + 1 == rows_.size() || startsElement_.at(index + 1);
-        return !confirmed_.at(index) && lastOfElement && row.right - row.left <= shortLastShare * (previous.right - previous.left) &&
-               endsSentence(previous.text) && (first.isUpper() || first.isDigit());
+        const bool apart = row.right - row.left <= shortLastShare * (previous.right - previous.left) || isLabelLine(row.text);
+        return !confirmed_.at(index) && lastOfElement && apart && endsSentence(previous.text) &&
+               (first.isUpper() || first.isDigit());
     }
 
     const TextLayout::Block& block_;

@@ -73,6 +73,10 @@ TEST(JoinBreaks, ATitleInALargerSizeOrSetApartStandsOverItsText) {
                                    {QStringLiteral("Output delivery runs sorts view picture backup."), 0, 380},
                                    {QStringLiteral("Yesterday at 23:05"), 0, 150}};
     EXPECT_EQ(utf8(joined(notification)), utf8(keptLines(notification)));
+    // A dialog's message over a detail: a label and its value.
+    const QList<Line> dialog{{QStringLiteral("Full-screen number feature record parser host.")},
+                             {QStringLiteral("Modified: 2026-06-05 18:29"), 0, 260}};
+    EXPECT_EQ(utf8(joined(dialog)), utf8(keptLines(dialog)));
     // A banner's headline stands further from the line under it than the lines of a
     // paragraph stand apart; the paragraph's own lines still join.
     const QList<Line> banner{{QStringLiteral("Deploy budget layout and the growing team"), 0, 400, 10, 4},
