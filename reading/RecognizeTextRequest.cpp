@@ -22,6 +22,7 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -39,6 +40,8 @@ namespace {
 constexpr double pixelsPerBand = 80'000.0;
 // The most a band holds, scaled for the recognizer, however large its page.
 constexpr double largestBandPixels = 1'000'000.0;
+// Bands up to this wide, scaled for the recognizer, are read on every core at once.
+constexpr double widestBandAtFullPace = 4096.0;
 
 struct BandResult {
     std::vector<LineWords> lines;
@@ -142,6 +145,18 @@ std::vector<QRect> bandsOf(const PreparedPage& page, const std::vector<int>& col
     return bands;
 }
 
+// How many bands of the page are read at once. The recognizer holds a band's lines whole
+// while it reads them, so a band's memory grows with its width: bands wider than a large
+// screen are read fewer at a time, keeping a page of any shape to what a square one holds.
+int readersFor(const PreparedPage& page, const std::vector<QRect>& bands) {
+    const int threads = std::max(1, QThread::idealThreadCount());
+    int widest = 1;
+    for (const QRect& band : bands)
+        widest = std::max(widest, static_cast<int>(std::lround(band.width() * page.scale)));
+    const int byWidth = std::max(1, static_cast<int>(static_cast<double>(threads) * widestBandAtFullPace / widest));
+    return std::clamp(byWidth, 1, std::min(threads, static_cast<int>(bands.size())));
+}
+
 // Bands with more ink hold more text and take longer to read. They start first, so that
 // the bands still running at the end are short ones and no core idles long while another
 // finishes a long band.
@@ -198,27 +213,27 @@ RecognizeTextRequest::Result RecognizeTextRequest::perform(const QImage& picture
     const auto bands =
         characterWhitelist.isEmpty() ? bandsOf(page, measured.columnCuts) : std::vector<QRect>{page.image.rect()};
     const int pageThreshold = inkThreshold(page.image);
-    std::vector<QFuture<BandResult>> running(bands.size());
-    for (const std::size_t band : mostInkFirst(page.image, pageThreshold, bands)) {
-        running[band] = QtConcurrent::run(&recognitionPool(), [&page, &measured, area = bands[band], &settings,
-                                                                &whitelist = characterWhitelist, &foreignLetters,
-                                                                device = device_, &switches = passes,
-                                                                trace = trace.get(), part = static_cast<int>(band),
-                                                                &stop] {
-            BandResult result;
-            try {
-                result.lines = readBand(page, measured, area, settings, whitelist, foreignLetters, device, switches, trace,
-                                        part, stop);
-            } catch (...) {
-                result.error = std::current_exception();
+    // Bands are taken in that order by as many readers as may run at once.
+    const std::vector<std::size_t> order = mostInkFirst(page.image, pageThreshold, bands);
+    std::vector<BandResult> results(bands.size());
+    std::atomic<std::size_t> next = 0;
+    std::vector<QFuture<void>> readers;
+    for (int reader = 0; reader < readersFor(page, bands); ++reader) {
+        readers.push_back(QtConcurrent::run(&recognitionPool(), [&] {
+            for (std::size_t at; (at = next++) < order.size();) {
+                const std::size_t band = order[at];
+                try {
+                    results[band].lines = readBand(page, measured, bands[band], settings, characterWhitelist,
+                                                   foreignLetters, device_, passes, trace.get(),
+                                                   static_cast<int>(band), stop);
+                } catch (...) {
+                    results[band].error = std::current_exception();
+                }
             }
-            return result;
-        });
+        }));
     }
-    std::vector<BandResult> results;
-    results.reserve(running.size());
-    for (auto& future : running)
-        results.push_back(future.result());  // waits; every band ends before `page` does
+    for (QFuture<void>& reader : readers)
+        reader.waitForFinished();  // every band ends before `page` does
     Platform::checkCancellation(stop);
     for (const BandResult& result : results) {
         if (result.error)

@@ -33,8 +33,10 @@ class AppReadingBounds : public TestSupport::AppDriver {
 protected:
     static void SetUpTestSuite() {
         pages = std::make_unique<QTemporaryDir>();
-        for (const int pixelSize : {11, 12, 14})
+        for (const int pixelSize : {11, 14})
             DensePage::draw(QSize(4096, 4096), pixelSize).save(page(pixelSize));
+        // A long strip, as a screenshot of a wide log: its lines run the page's width.
+        DensePage::draw(QSize(16000, 1000), 12).save(page(12));
     }
     static void TearDownTestSuite() { pages.reset(); }
     static QString page(int pixelSize) { return pages->filePath(QStringLiteral("dense-%1.png").arg(pixelSize)); }
@@ -81,7 +83,7 @@ private:
     QProcess stress_;
 };
 
-// Three dense pages sent at once: each is answered with its text or with its file taking
+// Three dense pages sent at once, one of them a strip of long lines: each is answered with its text or with its file taking
 // too long, within the time a reading is given; the app and its workers stay under 1 GB
 // together meanwhile; and soon after the last answer the readings have stopped and the app
 // holds little more than it did before them.
