@@ -369,6 +369,10 @@ bool looksLike(const GlyphSight& sight, QChar other) {
 
 bool looksLikeZero(const GlyphSight& sight) { return looksLike(sight, u'0'); }
 
+// --- ells: a plain "l" read as a bar inside a word.
+
+bool spellsKnownWord(const GlyphSight& sight) { return withPipeElls(sight.word.text, sight.known)[sight.at] == u'l'; }
+
 }  // namespace
 
 const std::vector<Confusion>& confusions() {
@@ -391,6 +395,7 @@ const std::vector<Confusion>& confusions() {
         {"powers", u"38", u'\u00b3', u"3", anywhere, raised},
         {"micro", u"uU", u'\u00b5', u"", anywhere, tailedU},
         {"dashes", u"-", u'\u2013', u"", inRange, digitWide},
+        {"ells", u"|", u'l', u"", spellsKnownWord, nullptr},
     };
     return table;
 }
@@ -403,7 +408,7 @@ bool weighed(const GlyphBox* glyph, QStringView witnesses) {
 }
 
 void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int threshold,
-                      const std::vector<InkShape>& shapes) {
+                      const std::vector<InkShape>& shapes, const KnownWord& known) {
     const std::vector<Confusion>& table = confusions();
     const auto doubted = [&](QChar c) {
         return std::any_of(table.begin(), table.end(), [&](const Confusion& entry) { return entry.read.contains(c); });
@@ -455,7 +460,8 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
                                        threshold,
                                        lineShapes[l],
                                        heights,
-                                       sure};
+                                       sure,
+                                       known};
                 for (const Confusion& entry : table) {
                     if (!entry.read.contains(word.text[at]) || !weighed(sight.glyph, entry.witnesses) ||
                         !entry.context(sight) || (entry.ink && !entry.ink(sight)))
@@ -467,6 +473,29 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
             word.text = settled;
         }
     }
+}
+
+QString withPipeElls(const QString& word, const KnownWord& known) {
+    if (!known || !word.contains(u'|'))
+        return word;
+    // The letters and bars of the word, without the punctuation around them.
+    qsizetype start = 0;
+    qsizetype end = word.size();
+    while (start < end && !word[start].isLetter() && word[start] != u'|')
+        ++start;
+    while (end > start && !word[end - 1].isLetter() && word[end - 1] != u'|')
+        --end;
+    QString core = word.mid(start, end - start);
+    // A bar opening the word is a border or a pipe more often than a letter.
+    if (core.isEmpty() || !core.front().isLetter())
+        return word;
+    for (const QChar c : core)
+        if (!c.isLetter() && c != u'|')
+            return word;
+    core.replace(u'|', u'l');
+    if (!known(core.toLower()))
+        return word;
+    return word.left(start) + core + word.mid(end);
 }
 
 QStringList withClockZeros(QStringList words) {

@@ -39,6 +39,8 @@ struct GlyphSight {
     LazyLineHeights& heights;
     // The figures the recognizer read without doubt on the page.
     const SureLooks& looks;
+    // Whether the recognizer's word list knows a word.
+    const KnownWord& known;
 };
 
 struct Confusion {
@@ -65,7 +67,11 @@ bool weighed(const GlyphBox* glyph, QStringView witnesses);
 
 // Each glyph of the lines whose reading an entry takes to another character.
 void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int threshold,
-                      const std::vector<InkShape>& shapes);
+                      const std::vector<InkShape>& shapes, const KnownWord& known);
+
+// The word with each bar inside it read as the "l" it stands for, where the word list knows
+// the word it then spells: a bar opening a word, or in code, stays.
+QString withPipeElls(const QString& word, const KnownWord& known);
 
 // `words` with each time's or date's field of sixty or more, whose first digit a marked
 // zero was read as, begun with that zero.

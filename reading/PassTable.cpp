@@ -31,7 +31,6 @@
 #include "reading/MonospaceHyphens.h"
 #include "reading/MonospaceSpacing.h"
 #include "reading/Periods.h"
-#include "reading/PipeElls.h"
 #include "reading/QuotePairs.h"
 #include "reading/RowPieces.h"
 #include "reading/SharpS.h"
@@ -86,8 +85,6 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { restoreMiddleDots(c.lines, c.measured.glyph, c.shapes, c.band); }},
     {"apostrophes", PassStage::glyph, "A curly raised mark between letters is \"’\"",
      [](BandContext& c) { restoreApostrophes(c.lines, c.band, c.shapes, c.measured.glyph); }},
-    {"pipe-ells", PassStage::word, "A \"|\" inside a word is an \"l\" where the word list knows the word it spells",
-     [](BandContext& c) { restorePipeElls(c.lines, c.known); }},
     {"inverted-marks", PassStage::glyph, "A leading \"i\" whose stroke hangs below the baseline is \"¡\"",
      [](BandContext& c) { restoreInvertedMarks(c.lines, c.shapes, c.measured.glyph); }},
     {"capitals", PassStage::word, "A word of letters alike in both cases, as tall as capitals, is read in capitals",
@@ -137,7 +134,7 @@ constexpr Pass<BandContext> bandTable[] = {
     {"figure-points", PassStage::word, "A figure without the point its ink holds, or with characters its ink lacks, is read again",
      [](BandContext& c) { restorePoints(c.api, c.band, c.lines, c.shapes, c.measured.glyph, c.monitor); }},
     {"confusions", PassStage::glyph, "A glyph read as a look-alike the recognizer also weighed takes it where its ink or its place says so",
-     [](BandContext& c) { settleConfusions(c.lines, c.band, c.threshold, c.shapes); }},
+     [](BandContext& c) { settleConfusions(c.lines, c.band, c.threshold, c.shapes, c.known); }},
 };
 
 constexpr Pass<BandContext> cellTable[] = {

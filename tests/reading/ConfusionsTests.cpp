@@ -27,7 +27,7 @@ std::string settle(const QStringList& rows, const QString& read, const std::vect
         glyphs.push_back({read.mid(i, 1), QRectF(box.left() + static_cast<double>(i) * width, box.top(), width, box.height()),
                           choices});
     std::vector<LineWords> lines{{box.adjusted(0, -3, 0, 3), {WordBox{read, box, 0.9f, glyphs}}}};
-    settleConfusions(lines, picture, 128, inkShapes(picture, 128));
+    settleConfusions(lines, picture, 128, inkShapes(picture, 128), {});
     return lines.front().words.front().text.toStdString();
 }
 
@@ -288,6 +288,19 @@ TEST(ConfusionsContextDecides, AClockOrCalendarFieldOfSixtyOrMoreBeganWithAZero)
     EXPECT_EQ(withClockZeros({"Ratio", "3", "90:39"}), (QStringList{"Ratio", "3", "90:39"}));
 }
 
+TEST(ConfusionsContextDecides, ABarBetweenLettersIsAnEllOnlyWhereTheWordIsKnown) {
+    const QStringList words{"il", "hello", "al"};
+    const KnownWord known = [&](const QString& word) { return words.contains(word); };
+    EXPECT_EQ(withPipeElls("I|", known), "Il");
+    EXPECT_EQ(withPipeElls("\u00abhe||o,", known), "\u00abhello,");
+    // Code, a table's border, a bar alone, and a word the list does not know.
+    EXPECT_EQ(withPipeElls("a|b", known), "a|b");
+    EXPECT_EQ(withPipeElls("|al", known), "|al");
+    EXPECT_EQ(withPipeElls("|", known), "|");
+    EXPECT_EQ(withPipeElls("x|y2", known), "x|y2");
+    EXPECT_EQ(withPipeElls("I|", KnownWord()), "I|");
+}
+
 TEST(ConfusionsContextDecides, AnEntryOutsideItsContextChangesNothing) {
     // A "7" among letters, a "$" before no figure.
     EXPECT_EQ(settle(italicOneSeven, QStringLiteral("a7")), "a7");
@@ -337,7 +350,7 @@ std::vector<std::string> settleLine(const std::vector<DrawnWord>& words) {
         line.words.push_back(box);
     }
     std::vector<LineWords> lines{line};
-    settleConfusions(lines, picture, 128, inkShapes(picture, 128));
+    settleConfusions(lines, picture, 128, inkShapes(picture, 128), {});
     std::vector<std::string> texts;
     for (const WordBox& word : lines.front().words)
         texts.push_back(word.text.toStdString());
