@@ -389,7 +389,7 @@ const std::vector<Confusion>& confusions() {
         {"relations", u"<", u'\u2264', u"", anywhere, barUnderLeftChevron},
         {"relations", u">", u'\u2265', u"", anywhere, barUnderRightChevron},
         {"relations", u"2", u'\u2265', u">=", alone, barUnderRightChevron},
-        {"signs", u"+", u'\u00b1', u"", anywhere, barUnderCross},
+        {"signs", u"+#", u'\u00b1', u"", anywhere, barUnderCross},
         {"signs", u"+", u'\u00f7', u"", anywhere, dotsAboutBar},
         {"powers", u"2?", u'\u00b2', u"2", anywhere, raised},
         {"powers", u"38", u'\u00b3', u"3", anywhere, raised},

@@ -266,6 +266,7 @@ TEST(ConfusionsInkDecides, ASignTheModelsCannotWriteIsToldFromThePartTheyRead) {
     EXPECT_EQ(settle(lessOrEqual, QStringLiteral("<")), "\u2264");
     EXPECT_EQ(settle(plusMinus, QStringLiteral("+")), "\u00b1");
     EXPECT_EQ(settle(plusMinusJoined, QStringLiteral("+")), "\u00b1");
+    EXPECT_EQ(settle(plusMinusJoined, QStringLiteral("#")), "\u00b1");
     EXPECT_EQ(settle(divide, QStringLiteral("+")), "\u00f7");
     EXPECT_EQ(settle(enDashRange, QStringLiteral("8-7")), "8\u20137");
     EXPECT_EQ(settle(smallLettersSquared, QStringLiteral("ame2")), "ame\u00b2");
