@@ -1,8 +1,11 @@
 // density: the reader on dense pages of small text at 2, 4, 8 and 16 megapixels. Prints
-// the time per megapixel of each, and the ratio of the largest page's to the smallest
+// the CPU time per megapixel of each, and the ratio of the largest page's to the smallest
 // one's: a reading whose cost grows with the page stays near 1, one that grows with its
 // square doubles with every step. Exits 1 when the ratio passes the bound.
 //   density [text pixel size] [megapixels of the one page to read]
+// The cost is the process's CPU time, every thread of it, with OpenMP held to one thread:
+// other programs on a busy machine stretch the wall time, which is printed beside it,
+// but hardly the CPU time the reading itself takes.
 
 #include "bench/OneThreadOpenMP.h"
 #include "tests/support/DensePage.h"
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <optional>
 #include <unistd.h>
@@ -40,15 +44,30 @@ QCoro::Task<ReadOutcome> caughtRead(QImage image) {
     co_return outcome;
 }
 
-// Seconds for one reading of the page, and how many characters it gave.
-std::pair<double, qsizetype> timeReading(const QImage& page) {
+// CPU seconds of all the process's threads so far, the reader's pool among them.
+double processCpuSeconds() {
+    timespec spent{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
+}
+
+struct Timing {
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+    qsizetype characters = 0;
+};
+
+// What one reading of the page costs, and how many characters it gave.
+Timing timeReading(const QImage& page) {
     QElapsedTimer clock;
     clock.start();
+    const double cpuBefore = processCpuSeconds();
     ReadOutcome outcome = QCoro::waitFor(caughtRead(page));
-    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     if (outcome.error)
         std::rethrow_exception(outcome.error);
-    return {seconds, outcome.reading->text(ZantrelText::LineMode::keep).size()};
+    return {cpu, wall, outcome.reading->text(ZantrelText::LineMode::keep).size()};
 }
 
 }  // namespace
@@ -70,16 +89,24 @@ int main(int argc, char** argv) {
             continue;
         const int side = static_cast<int>(std::lround(std::sqrt(megapixels * 1'048'576.0)));
         const QImage page = DensePage::draw(QSize(side, side), pixelSize);
-        const auto [seconds, characters] = timeReading(page);
+        Timing timing;
+        try {
+            timing = timeReading(page);
+        } catch (const std::exception& error) {
+            // A reading given up on fails the bound, as too high a ratio does.
+            std::printf("%2d MP (%d × %d, %d px text): not read: %s\n", megapixels, side, side, pixelSize, error.what());
+            return 1;
+        }
         const double megapixelsRead = static_cast<double>(side) * side / 1'048'576.0;
-        perMegapixel.push_back(seconds / megapixelsRead);
-        std::printf("%2d MP (%d × %d, %d px text): %7.2f s, %6.2f s per MP, %lld characters\n", megapixels, side, side,
-                    pixelSize, seconds, perMegapixel.back(), static_cast<long long>(characters));
+        perMegapixel.push_back(timing.cpuSeconds / megapixelsRead);
+        std::printf("%2d MP (%d × %d, %d px text): %7.2f s CPU, %6.2f s CPU per MP, %6.2f s wall, %lld characters\n",
+                    megapixels, side, side, pixelSize, timing.cpuSeconds, perMegapixel.back(), timing.wallSeconds,
+                    static_cast<long long>(timing.characters));
         std::fflush(stdout);
     }
     if (only != 0)
         return 0;
     const double ratio = perMegapixel.back() / perMegapixel.front();
-    std::printf("time per MP, 16 MP / 2 MP: %.2f (bound %.2f)\n", ratio, ratioBound);
+    std::printf("CPU time per MP, 16 MP / 2 MP: %.2f (bound %.2f)\n", ratio, ratioBound);
     return ratio <= ratioBound ? 0 : 1;
 }
