@@ -542,7 +542,8 @@ void rereadSmallLines(tesseract::TessBaseAPI& api, const PreparedPage& page, con
         lineMiddles.emplace(lines[i].box.center().y(), i);
     for (std::size_t index = 0; index < lines.size(); ++index) {
         LineWords& line = lines[index];
-        const std::optional<double> scale = smallLineScale(line, shapesWithin(line.box), band.height(), page.scale);
+        const std::optional<double> scale = smallLineScale(line, shapesWithin(line.box), band.height(), page.scale,
+                                                                   page.textScale);
         if (!scale)
             continue;
         // The layout can break a row of small print in two, or leave part of it out as

@@ -586,10 +586,12 @@ PreparedPage preparePage(const QImage& picture, bool upscale) {
     double scale = scaleForGlyphHeight(page.glyphHeight);
     if (!upscale)
         scale = std::min(scale, 1.0);
+    const auto settled = [](double value) { return std::abs(value - 1.0) > 0.01 ? value : 1.0; };
+    page.textScale = settled(scale);
     const double pixels = static_cast<double>(gray.width()) * gray.height();
     if (pixels * scale * scale > largestPreparedPixels)
         scale = std::sqrt(largestPreparedPixels / pixels);
-    page.scale = std::abs(scale - 1.0) > 0.01 ? scale : 1.0;
+    page.scale = settled(scale);
     page.image = std::move(gray);
     return page;
 }

@@ -20,6 +20,8 @@ struct PreparedPage {
     QImage image;
     // The scale the recognizer reads the page at.
     double scale = 1.0;
+    // The scale the page's text needs: above `scale` on a page too large to be read at it.
+    double textScale = 1.0;
     bool inverted = false;
     // The measured median glyph height in original pixels, when any glyph was found.
     std::optional<double> glyphHeight;

@@ -17,7 +17,7 @@ constexpr double surerBy = 0.05;
 }  // namespace
 
 std::optional<double> smallLineScale(const LineWords& line, std::span<const InkShape> shapes, int pictureHeight,
-                                     double pageScale) {
+                                     double pageScale, double textScale) {
     if (line.words.empty() || pageScale <= 0)
         return std::nullopt;
     std::vector<int> heights;
@@ -27,7 +27,7 @@ std::optional<double> smallLineScale(const LineWords& line, std::span<const InkS
     if (heights.size() < fewestGlyphs)
         return std::nullopt;
     const double own = scaleForGlyphHeight(medianOf(std::move(heights)) / pageScale);
-    if (own < smallerBy * pageScale)
+    if (own < smallerBy * std::max(pageScale, textScale))
         return std::nullopt;
     return own;
 }

@@ -14,12 +14,14 @@
 
 namespace ZantrelReading {
 
-// The scale a line's own glyphs need, when it is clearly larger than `pageScale`, the
-// scale the line was read at. `shapes` and the line's box are in the read picture's
+// The scale a line's own glyphs need, when it is clearly larger than the scale the
+// page's text needs, `textScale`. `shapes` and the line's box are in the read picture's
 // pixels, which are `pageScale` times the original's; `pictureHeight` is that picture's
-// height. Nothing for a line of the page's own size or with too few glyphs to tell.
+// height. A page too large to be read at its text's scale is read below it: there every
+// line is that small, and a second reading of each would cost more than the first.
+// Nothing for a line of the page's own size or with too few glyphs to tell.
 std::optional<double> smallLineScale(const LineWords& line, std::span<const InkShape> shapes, int pictureHeight,
-                                     double pageScale);
+                                     double pageScale, double textScale);
 
 // Whether a second reading of a line stands for the first: one line, surer, and holding
 // about as many characters (a reading that lost words is no better however sure).

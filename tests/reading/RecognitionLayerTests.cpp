@@ -253,6 +253,19 @@ TEST(PagePreparation, DarkGroundsAreInvertedAndSmallTextIsScaledUp) {
     EXPECT_EQ(preparePage(textPicture(Qt::white, Qt::black, 11), false).scale, 1.0);
 }
 
+TEST(PagePreparation, APageTooLargeForItsTextsScaleIsReadBelowItAndKeepsIt) {
+    QImage page(4096, 4096, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawImage(QPointF(0, 2000), textPicture(Qt::white, Qt::black, 11));
+    painter.end();
+    const PreparedPage large = preparePage(page);
+    const PreparedPage small = preparePage(textPicture(Qt::white, Qt::black, 11));
+    EXPECT_EQ(large.scale, 1.0);
+    EXPECT_NEAR(large.textScale, small.scale, 0.05);
+    EXPECT_EQ(small.textScale, small.scale);
+}
+
 TEST(PagePreparation, StripsAreScaledAndPaddedAndMapBack) {
     const QImage picture = textPicture(Qt::white, Qt::black, 11);
     const PreparedPage page = preparePage(picture);
