@@ -26,8 +26,6 @@ bool anywhere(const GlyphSight&) { return true; }
 
 bool inFigure(const GlyphSight& sight) { return isFigure(sight.word.text); }
 
-bool alone(const GlyphSight& sight) { return sight.word.text.size() == 1; }
-
 // --- zeros: a terminal font marks its zero with a dot or a stroke inside the ring.
 
 int inkWidth(const GlyphCells& cells, int y) {
@@ -244,6 +242,44 @@ std::optional<std::pair<int, int>> rowSpan(const GlyphSight& sight, const QRect&
     return span;
 }
 
+// The runs of ink in row `y` within `box`, left to right.
+std::vector<std::pair<int, int>> rowRuns(const GlyphSight& sight, const QRect& box, int y) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = box.left(); x <= box.right(); ++x) {
+        if (sight.gray.constScanLine(y)[x] >= sight.threshold)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+// "≠": two bars of the sign's width crossed by one slash that reaches past both. A "#"
+// has two strokes between its bars and above and below them.
+bool slashThroughBars(const GlyphSight& sight) {
+    const std::vector<QRect> stack = stackOf(sight);
+    if (stack.size() != 1)
+        return false;
+    const QRect& sign = stack.front();
+    if (sign.height() < 7 || sign.width() < 5 || sign != (sign & sight.gray.rect()))
+        return false;
+    // Each row: 'b' a bar, 's' the slash alone, anything else rules the sign out.
+    QString rows;
+    for (int y = sign.top(); y <= sign.bottom(); ++y) {
+        const auto runs = rowRuns(sight, sign, y);
+        if (runs.size() == 1 && runs[0].second - runs[0].first + 1 >= 0.7 * sign.width())
+            rows += u'b';
+        else if (runs.size() == 1 && runs[0].second - runs[0].first + 1 <= 0.45 * sign.width())
+            rows += u's';
+        else
+            return false;
+    }
+    static const QRegularExpression twoBars(QStringLiteral("^s+b+s+b+s+$"));
+    return twoBars.match(rows).hasMatch();
+}
+
 // Where a sign over a flat bar of its width starts at its top, as a share of its width from
 // the left: "≤" at its right, "≥" at its left, "±" in its middle. Small or blurred, the
 // sign and the bar run into one piece whose last row spans it whole and whose first a
@@ -388,7 +424,10 @@ const std::vector<Confusion>& confusions() {
         {"points", u";", u':', u":", betweenDigits, noTail},
         {"relations", u"<", u'\u2264', u"", anywhere, barUnderLeftChevron},
         {"relations", u">", u'\u2265', u"", anywhere, barUnderRightChevron},
-        {"relations", u"2", u'\u2265', u">=", alone, barUnderRightChevron},
+        {"relations", u"2", u'\u2265', u">=", anywhere, barUnderRightChevron},
+        {"relations", u"=", u'\u2264', u"<", anywhere, barUnderLeftChevron},
+        {"relations", u"=", u'\u2265', u">", anywhere, barUnderRightChevron},
+        {"relations", u"#", u'\u2260', u"", anywhere, slashThroughBars},
         {"signs", u"+#", u'\u00b1', u"", anywhere, barUnderCross},
         {"signs", u"+", u'\u00f7', u"", anywhere, dotsAboutBar},
         {"powers", u"2?", u'\u00b2', u"2", anywhere, raised},

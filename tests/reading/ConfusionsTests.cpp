@@ -277,6 +277,49 @@ TEST(ConfusionsInkDecides, ASignTheModelsCannotWriteIsToldFromThePartTheyRead) {
     EXPECT_EQ(settle(smallLettersSquared.mid(5), QStringLiteral("ame")), "ame");
 }
 
+namespace {
+
+// "≠": two bars and a slash through them, then a "#".
+const QStringList notEqual{
+    QStringLiteral("........##"), QStringLiteral(".......##."), QStringLiteral("##########"), QStringLiteral(".....##..."),
+    QStringLiteral("....##...."), QStringLiteral("##########"), QStringLiteral("..##......"), QStringLiteral(".##......."),
+};
+const QStringList hash{
+    QStringLiteral("..##..##.."), QStringLiteral("..##..##.."), QStringLiteral("##########"), QStringLiteral("..##..##.."),
+    QStringLiteral("..##..##.."), QStringLiteral("##########"), QStringLiteral("..##..##.."), QStringLiteral("..##..##.."),
+};
+// "≥" and a plain "=".
+const QStringList greaterOrEqual{
+    QStringLiteral("##......"), QStringLiteral("..##...."), QStringLiteral("....##.."), QStringLiteral("......##"),
+    QStringLiteral("....##.."), QStringLiteral("..##...."), QStringLiteral("##......"), QStringLiteral("........"),
+    QStringLiteral("########"),
+};
+const QStringList equals{
+    QStringLiteral("########"), QStringLiteral("########"), QStringLiteral("........"), QStringLiteral("........"),
+    QStringLiteral("########"), QStringLiteral("########"),
+};
+// Two figures with "≥" run in between them, as the recognizer reads "39 ≥ 9" as "3929".
+const QStringList figuresAboutGreaterOrEqual{
+    QStringLiteral("#####.##.........#####"), QStringLiteral("#####...##.......#####"),
+    QStringLiteral("#####.....##.....#####"), QStringLiteral("#####.......##...#####"),
+    QStringLiteral("#####.....##.....#####"), QStringLiteral("#####...##.......#####"),
+    QStringLiteral("#####.##.........#####"), QStringLiteral("#####.........#..#####"),
+    QStringLiteral("#####.#########..#####"),
+};
+
+}  // namespace
+
+TEST(ConfusionsInkDecides, ARelationSignTheModelsCannotWriteIsToldFromItsInkAndItsLookAlikeStays) {
+    EXPECT_EQ(settle(notEqual, QStringLiteral("#")), "\u2260");
+    EXPECT_EQ(settle(hash, QStringLiteral("#")), "#");
+    EXPECT_EQ(settle(greaterOrEqual, QStringLiteral("="), choices({u"=", u">"})), "\u2265");
+    EXPECT_EQ(settle(figuresAboutGreaterOrEqual, QStringLiteral("323"), choices({u"2", u">"})), "3\u22653");
+    // An "=" stays; so does an "=" or "2" the recognizer never weighed as a relation.
+    EXPECT_EQ(settle(equals, QStringLiteral("="), choices({u"=", u">"})), "=");
+    EXPECT_EQ(settle(greaterOrEqual, QStringLiteral("="), choices({u"=", u"2"})), "=");
+    EXPECT_EQ(settle(figuresAboutGreaterOrEqual, QStringLiteral("323"), choices({u"2", u"3"})), "323");
+}
+
 TEST(ConfusionsContextDecides, AClockOrCalendarFieldOfSixtyOrMoreBeganWithAZero) {
     EXPECT_EQ(withClockZeros({"2026-02-05", "90:39", "path"}), (QStringList{"2026-02-05", "00:39", "path"}));
     EXPECT_EQ(withClockZeros({"Jan", "18", "68:06", "config.png"}), (QStringList{"Jan", "18", "08:06", "config.png"}));
