@@ -325,17 +325,22 @@ bool dotsAboutBar(const GlyphSight& sight) {
     });
 }
 
+// The line's baseline and x-height. A line of figures and signs has no small letters to
+// measure: its figures' height stands for theirs.
+std::optional<LineHeights> heightsOf(const GlyphSight& sight) {
+    std::optional<LineHeights> heights = sight.heights.get();
+    if (!heights)
+        if ((heights = tallHeights(sight.line, sight.shapes)) && heights->capHeight)
+            heights->xHeight = 0.7 * *heights->capHeight;
+    return heights && heights->xHeight > 0 ? heights : std::nullopt;
+}
+
 // "²": a small figure whose ink ends well above the line's baseline.
 bool raised(const GlyphSight& sight) {
     const std::optional<GlyphInk> ink = sight.glyph ? inkOf(*sight.glyph, sight.line.box, sight.shapes) : std::nullopt;
     if (!ink || ink->bottom - ink->top > 0.6 * sight.line.box.height())
         return false;
-    // A line of figures and signs has no small letters to measure: its figures' height
-    // stands for theirs.
-    std::optional<LineHeights> heights = sight.heights.get();
-    if (!heights)
-        if ((heights = tallHeights(sight.line, sight.shapes)) && heights->capHeight)
-            heights->xHeight = 0.7 * *heights->capHeight;
+    const std::optional<LineHeights> heights = heightsOf(sight);
     return heights && heights->xHeight > 0 && ink->bottom <= heights->baseline - 0.4 * heights->xHeight &&
            ink->bottom - ink->top <= 1.1 * heights->xHeight;
 }
@@ -350,7 +355,7 @@ bool tailedU(const GlyphSight& sight) {
     const std::optional<GlyphCells> cells = glyphCells(sight.gray, sight.threshold, box);
     if (!cells || !holesOf(*cells).empty())
         return false;
-    const std::optional<LineHeights>& heights = sight.heights.get();
+    const std::optional<LineHeights> heights = heightsOf(sight);
     return heights && ink->bottom >= heights->baseline + 0.25 * heights->xHeight &&
            ink->top >= heights->baseline - 1.2 * heights->xHeight;
 }
@@ -365,11 +370,16 @@ bool inRange(const GlyphSight& sight) {
 bool digitWide(const GlyphSight& sight) {
     if (!sight.ink || sight.ink->height() * 2 > sight.ink->width())
         return false;
-    int widest = 0;
+    // Against the middle figure: a "1" is narrower than a hyphen in some faces, a "4" wider
+    // than a dash in others.
+    std::vector<int> widths;
     for (qsizetype i = 0; i < sight.word.text.size(); ++i)
-        if (sight.word.text[i].isDigit())
-            widest = std::max(widest, (*sight.pieces)[static_cast<std::size_t>(i)].width());
-    return widest > 0 && sight.ink->width() >= 0.85 * widest;
+        if (sight.word.text[i].isDigit() && sight.word.text[i] != u'1')
+            widths.push_back((*sight.pieces)[static_cast<std::size_t>(i)].width());
+    if (widths.empty())
+        return false;
+    std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+    return sight.ink->width() >= 0.7 * widths[widths.size() / 2];
 }
 
 // --- figures a font draws alike ("0" with a dot and "8"): told apart by the figures the

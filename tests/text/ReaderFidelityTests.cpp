@@ -1396,3 +1396,20 @@ TEST(ReaderLineTails, ATailReadAgainWithItsLinesOwnWordsIsKeptThoughReadLessSure
     const QString text = read(drawColouredCode(QStringLiteral("DejaVu Sans Mono"), code, look)).text(LineMode::keep);
     EXPECT_TRUE(text.contains(QStringLiteral("    for (int i = 0; i < n; ++i) {"))) << text.toStdString();
 }
+
+TEST(ReaderFidelity, MathSignsTheModelsCannotWriteAreReadAsDrawnAndTheirLookAlikesStay) {
+    const QStringList lines{QString::fromUtf8("12 \u2260 45 and 67 \u2265 23"), QString::fromUtf8("pages 12\u201348"),
+                            QStringLiteral("a = b + c - d, 2 + 2 = 4 #7 up 12-3")};
+    for (const QString& family : families())
+        for (const int pixels : {16, 18, 20}) {
+            const QStringList got = linesOf(read(drawLines(lines, family, pixels, 520)).text(LineMode::keep));
+            ASSERT_EQ(got.size(), lines.size()) << family.toStdString() << " " << pixels;
+            EXPECT_EQ(got[0], lines[0]) << family.toStdString() << " " << pixels;
+            if (pixels > 16)
+                EXPECT_EQ(got[1], lines[1]) << family.toStdString() << " " << pixels;
+            // The ordinary signs the same page draws.
+            EXPECT_TRUE(got[2].contains(QStringLiteral("#7")) && got[2].endsWith(QStringLiteral("up 12-3")) &&
+                        got[2].count(u'=') == 2 && got[2].count(u'+') == 2)
+                << got[2].toStdString();
+        }
+}
