@@ -2,6 +2,7 @@
 // Plasma), each full of a text of its own on a colour of its own: the overlay of each output
 // shows that output's picture, dimmed, and a drag on either output copies that output's text.
 
+#include "GlyphnabCore/Words.h"
 #include "tests/support/GnomeSession.h"
 #include "tests/support/KdeSession.h"
 #include "tests/support/WaylandSession.h"
@@ -62,6 +63,20 @@ struct Desk {
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     return TestSupport::DesktopSession::waitFor(condition, limit);
+}
+
+// Whether a program has ended. The test runs no event loop, so a program's end is noticed
+// only when a wait looks for it.
+bool ended(QProcess& process) {
+    return process.state() == QProcess::NotRunning || process.waitForFinished(0);
+}
+
+// What a program wrote to its standard error so far. The test runs no event loop, so a
+// program's pipes are read only when a wait asks for it.
+std::string errorsOf(QProcess& process) {
+    if (process.state() == QProcess::Running)
+        process.waitForReadyRead(200);
+    return process.readAllStandardError().toStdString();
 }
 
 // Whether the picture shows `colour` (dimmed by the overlay when `dimmed`) away from the
@@ -126,13 +141,25 @@ bool allShow(const Desk& desk, bool dimmed, std::vector<QImage>& seen) {
     return shows(seen[0], shown[0].colour, dimmed) && shows(seen[1], shown[1].colour, dimmed);
 }
 
+// A grab under way, or none when its overlay did not cover the outputs; what the outputs
+// showed last, and what the grab wrote.
+struct Covered {
+    QProcess* grab = nullptr;
+    std::vector<QImage> seen;
+    std::string said;
+
+    std::string described() const { return ::described(seen) + said; }
+};
+
 // Starts `glyphnab grab` until the app takes it (it owns its name a moment before its model
 // is ready, and says so), then waits until each output's overlay shows that output's
-// picture, dimmed.
-QProcess* grabUntilCovered(const Desk& desk, std::string& outputs) {
+// picture, dimmed. A grab that ends any other way fails.
+Covered grabUntilCovered(const Desk& desk) {
+    const QString notReady = GlyphnabCore::Words::errorNotReady(QStringLiteral("Glyphnab"));
     QProcess* grab = nullptr;
     std::vector<QImage> seen;
     bool covered = false;
+    std::string said;
     waitFor(
         [&] {
             grab = &desk.start(app, {QStringLiteral("grab")});
@@ -140,27 +167,33 @@ QProcess* grabUntilCovered(const Desk& desk, std::string& outputs) {
             covered = waitFor(
                           [&] {
                               QThread::msleep(static_cast<unsigned long>(desk.screenshotPause.count()));
-                              return grab->state() != QProcess::Running || allShow(desk, true, seen);
+                              return ended(*grab) || allShow(desk, true, seen);
                           },
                           120s) &&
-                      grab->state() == QProcess::Running;
-            return grab->state() == QProcess::Running;
+                      !ended(*grab);
+            said = errorsOf(*grab);
+            return !ended(*grab) || !QString::fromStdString(said).contains(notReady);
         },
         240s);
-    outputs = described(seen) + grab->readAllStandardError().toStdString();
-    if (covered)
-        keepShot(seen, desk, QStringLiteral("overlays"));
-    return covered ? grab : nullptr;
+    keepShot(seen, desk, covered ? QStringLiteral("overlays") : QStringLiteral("uncovered"));
+    return {covered ? grab : nullptr, std::move(seen), std::move(said)};
 }
 
-// The app, the two texts (their windows in `windows`), and a grab with a drag on each
-// output in turn.
-void grabOnEachOutput(const Desk& desk, const QTemporaryDir& state, std::vector<QProcess*>& windows) {
+// What grabOnEachOutput started: the text windows and the app.
+struct Started {
+    std::vector<QProcess*> windows;
+    QProcess* app = nullptr;
+
+    std::string appErrors() const { return app ? errorsOf(*app) : std::string(); }
+};
+
+// The app, the two texts, and a grab with a drag on each output in turn.
+void grabOnEachOutput(const Desk& desk, const QTemporaryDir& state, Started& started) {
     for (int i = 0; i < 2; ++i) {
         QProcess& window = desk.start(helper, {QStringLiteral("window"), shown[i].colour.name(), shown[i].title, shown[i].text,
                                                QStringLiteral("24"), QStringLiteral("400x300"), QString::number(i)});
         ASSERT_TRUE(TestSupport::waitForLine(window, QStringLiteral("painted"), 60s)) << window.readAllStandardError().toStdString();
-        windows.push_back(&window);
+        started.windows.push_back(&window);
     }
     std::vector<QImage> seen;
     if (!waitFor([&] { return allShow(desk, false, seen); }, 60s)) {
@@ -174,24 +207,31 @@ void grabOnEachOutput(const Desk& desk, const QTemporaryDir& state, std::vector<
     defaults.setValue(QStringLiteral("preferences"), QByteArray(R"({"onboarded":true})"));
     defaults.sync();
     QProcess& glyphnab = desk.start(app, {QStringLiteral("--state-dir"), state.path()});
+    started.app = &glyphnab;
+    // The app owns its name before it answers calls on the thread that draws (a loaded
+    // machine makes that a while), and a grab asked in between is told that it does not
+    // answer: it is ready once it answers there.
     ASSERT_TRUE(waitFor(
         [&] {
             return desk.run(QStringLiteral("busctl"),
-                            {QStringLiteral("--user"), QStringLiteral("status"), QStringLiteral("org.glyphnab.Glyphnab")})
+                            {QStringLiteral("--user"), QStringLiteral("--timeout=3"), QStringLiteral("introspect"),
+                             QStringLiteral("org.glyphnab.Glyphnab"), QStringLiteral("/org/glyphnab/Glyphnab")})
                        .exitCode == 0;
         },
         60s))
-        << glyphnab.readAllStandardError().toStdString();
+        << errorsOf(glyphnab);
 
     for (int output = 0; output < 2; ++output) {
         SCOPED_TRACE(output == 0 ? "a drag on the first output" : "a drag on the second output");
-        std::string outputs;
-        QProcess* grab = grabUntilCovered(desk, outputs);
-        if (grab == nullptr && !desk.undrawn.isEmpty() && blackOutput(desk.outputs()))
-            GTEST_SKIP() << desk.undrawn.toStdString() << outputs;
-        ASSERT_NE(grab, nullptr) << outputs << glyphnab.readAllStandardError().toStdString();
+        const Covered covered = grabUntilCovered(desk);
+        QProcess* grab = covered.grab;
+        // Told by what the outputs showed while the overlay was up: once the pick has ended
+        // the shell may draw them again.
+        if (grab == nullptr && !desk.undrawn.isEmpty() && blackOutput(covered.seen))
+            GTEST_SKIP() << desk.undrawn.toStdString() << covered.described();
+        ASSERT_NE(grab, nullptr) << covered.described() << errorsOf(glyphnab);
         ASSERT_TRUE(desk.drag(output, desk.textArea(output)));
-        ASSERT_TRUE(grab->waitForFinished(120000)) << glyphnab.readAllStandardError().toStdString();
+        ASSERT_TRUE(grab->waitForFinished(120000)) << errorsOf(glyphnab);
         EXPECT_EQ(QString::fromUtf8(grab->readAllStandardOutput()).simplified(), shown[output].text)
             << grab->readAllStandardError().toStdString();
         QString copied;
@@ -242,13 +282,15 @@ TEST(TwoOutputsEndToEnd, SwayEachOutputShowsItsOwnPictureAndADragOnEitherCopiesI
                                   QString::number(at.top()), QString::number(at.right()), QString::number(at.bottom())});
         return dragged.exitCode == 0;
     };
-    std::vector<QProcess*> windows;
-    grabOnEachOutput(desk, state, windows);
+    Started started;
+    grabOnEachOutput(desk, state, started);
+    if (testing::Test::HasFatalFailure() || testing::Test::IsSkipped())
+        return;
 
     // The text windows, full screen under the overlay, are full screen again after it: sway
     // takes full screen from them for the overlay's sake.
-    ASSERT_EQ(windows.size(), 2u);
-    for (QProcess* window : windows)
+    ASSERT_EQ(started.windows.size(), 2u);
+    for (QProcess* window : started.windows)
         EXPECT_TRUE(waitFor([&] { return session.fullScreenWindowsOf(window->processId()) == 1; }, 30s))
             << session.swaymsg({QStringLiteral("-t"), QStringLiteral("get_tree")}).out.toStdString();
 
@@ -259,9 +301,9 @@ TEST(TwoOutputsEndToEnd, SwayEachOutputShowsItsOwnPictureAndADragOnEitherCopiesI
         session.run(app, {});
         ASSERT_TRUE(waitFor([&] { return session.swaymsg({settings, QStringLiteral("focus")}).exitCode == 0; }, 60s));
         ASSERT_EQ(session.swaymsg({settings, QStringLiteral("kill")}).exitCode, 0);
-        std::string outputs;
-        QProcess* grab = grabUntilCovered(desk, outputs);
-        ASSERT_NE(grab, nullptr) << outputs;
+        const Covered covered = grabUntilCovered(desk);
+        QProcess* grab = covered.grab;
+        ASSERT_NE(grab, nullptr) << covered.described() << started.appErrors();
         grab->kill();
         grab->waitForFinished(30000);
         std::vector<QImage> seen;
@@ -305,8 +347,8 @@ TEST(TwoOutputsEndToEnd, PlasmaEachOutputShowsItsOwnPictureAndADragOnEitherCopie
                                   QString::number(at.right()), QString::number(at.bottom())})
                    .exitCode == 0;
     };
-    std::vector<QProcess*> windows;
-    grabOnEachOutput(desk, state, windows);
+    Started started;
+    grabOnEachOutput(desk, state, started);
 }
 
 #endif
@@ -368,8 +410,8 @@ TEST(TwoOutputsEndToEnd, GnomeEachOutputShowsItsOwnPictureAndADragOnEitherCopies
             done = moveTo(at.topLeft() + (at.bottomRight() - at.topLeft()) * step / 4);
         return done && eval(pointer.arg(QStringLiteral("p.notify_button(now(), 1, input.ButtonState.RELEASED)"))) == u"true";
     };
-    std::vector<QProcess*> windows;
-    grabOnEachOutput(desk, state, windows);
+    Started started;
+    grabOnEachOutput(desk, state, started);
 }
 
 }  // namespace
