@@ -1,6 +1,6 @@
 #include "reading/BracketSpaces.h"
 
-#include "reading/LookAlikes.h"
+#include "reading/CharacterShapes.h"
 #include "reading/Median.h"
 
 #include <algorithm>

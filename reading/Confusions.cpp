@@ -3,7 +3,7 @@
 #include "reading/GlyphHoles.h"
 #include "reading/GlyphLooks.h"
 #include "reading/GlyphInk.h"
-#include "reading/LookAlikes.h"
+#include "reading/CharacterShapes.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "reading/EllMarks.h"
 
 #include "reading/GlyphInk.h"
-#include "reading/LookAlikes.h"
+#include "reading/CharacterShapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "reading/FigureShapes.h"
 
-#include "reading/LookAlikes.h"
+#include "reading/CharacterShapes.h"
 
 #include <QRegularExpression>
 

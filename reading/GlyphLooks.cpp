@@ -33,6 +33,14 @@ double distance(const Look& a, const Look& b) {
 }
 
 std::optional<Look> SureLooks::typical(QChar read, double height) const {
+    const auto key = std::pair(read, height);
+    const auto known = typical_.find(key);
+    if (known != typical_.end())
+        return known->second;
+    return typical_[key] = averaged(read, height);
+}
+
+std::optional<Look> SureLooks::averaged(QChar read, double height) const {
     const auto found = looks_.find(read);
     if (found == looks_.end())
         return std::nullopt;

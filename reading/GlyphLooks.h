@@ -10,6 +10,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ZantrelReading {
@@ -29,14 +30,22 @@ double distance(const Look& a, const Look& b);
 
 class SureLooks {
 public:
-    void add(QChar read, const Look& look) { looks_[read].push_back(look); }
+    void add(QChar read, const Look& look) {
+        looks_[read].push_back(look);
+        typical_.clear();
+    }
     // The mean look of the glyphs read as `read` about as tall as `height`.
     std::optional<Look> typical(QChar read, double height) const;
     // Whether `look` is much nearer the typical `other` than the typical `read`.
     bool nearer(const Look& look, QChar read, QChar other) const;
 
 private:
+    std::optional<Look> averaged(QChar read, double height) const;
+
     std::map<QChar, std::vector<Look>> looks_;
+    // Each typical look once per character and height: a page of many glyphs in doubt
+    // averages its sure glyphs once, not once for each.
+    mutable std::map<std::pair<QChar, double>, std::optional<Look>> typical_;
 };
 
 }  // namespace ZantrelReading

@@ -1,24 +1,15 @@
 #include "reading/LookAlikes.h"
 
+#include "reading/CharacterShapes.h"
+#include "reading/GlyphInk.h"
 #include "reading/GlyphLooks.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <iterator>
 #include <optional>
 
 namespace ZantrelReading {
 namespace {
-
-// Shapes a character's ink falls into: a colon has two dots, an "i" its dot.
-int partsOf(QChar c) {
-    if (c == u':' || c == u';' || c == u'i' || c == u'j' || c == u'=' || c == u'"' || c == u'!' || c == u'?')
-        return 2;
-    if (c == u'%')
-        return 3;
-    return 1;
-}
 
 bool isFigure(const QString& text) {
     const auto digits = std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
@@ -34,35 +25,6 @@ bool isPlainWord(const QString& text) {
 
 }  // namespace
 
-std::vector<QRect> wordShapes(const WordBox& word, const std::vector<InkShape>& shapes) {
-    const QRectF area = word.box.adjusted(-1, -1, 1, 1);
-    std::vector<QRect> inside;
-    for (const InkShape& shape : shapes)
-        if (area.contains(QRectF(shape.box).center()))
-            inside.push_back(shape.box);
-    std::sort(inside.begin(), inside.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
-    return inside;
-}
-
-std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std::vector<InkShape>& shapes) {
-    const std::vector<QRect> inside = wordShapes(word, shapes);
-    std::vector<QRect> glyphs;
-    std::size_t next = 0;
-    for (const QChar c : word.text) {
-        const auto parts = static_cast<std::size_t>(partsOf(c));
-        if (next + parts > inside.size())
-            return std::nullopt;
-        QRect glyph;
-        for (std::size_t k = 0; k < parts; ++k)
-            glyph = glyph.united(inside[next + k]);
-        glyphs.push_back(glyph);
-        next += parts;
-    }
-    if (next != inside.size())
-        return std::nullopt;
-    return glyphs;
-}
-
 void settleLookAlikes(std::vector<LineWords>& lines, const QImage& gray, const std::vector<InkShape>& shapes) {
     const auto isLookAlike = [](QChar c) { return c == u'l' || c == u'1'; };
     SureLooks sure;
@@ -73,11 +35,16 @@ void settleLookAlikes(std::vector<LineWords>& lines, const QImage& gray, const s
     };
     std::vector<Doubt> doubts;
     const QRect page = gray.rect();
+    // Each word looks among its line's ink only, so a dense page costs no more than its lines.
+    const ShapeRows rows(shapes);
     for (LineWords& line : lines) {
+        std::vector<InkShape> lineShapes;
+        for (const InkShape* shape : rows.across(line.box.top(), line.box.bottom()))
+            lineShapes.push_back(*shape);
         for (WordBox& word : line.words) {
             if (std::none_of(word.text.begin(), word.text.end(), isLookAlike))
                 continue;
-            const std::optional<std::vector<QRect>> glyphs = characterShapes(word, shapes);
+            const std::optional<std::vector<QRect>> glyphs = characterShapes(word, lineShapes);
             if (!glyphs)
                 continue;
             const bool certain = isFigure(word.text) || isPlainWord(word.text);

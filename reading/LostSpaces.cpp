@@ -1,6 +1,6 @@
 #include "reading/LostSpaces.h"
 
-#include "reading/LookAlikes.h"
+#include "reading/CharacterShapes.h"
 #include "reading/Median.h"
 
 #include <algorithm>

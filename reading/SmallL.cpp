@@ -1,6 +1,6 @@
 #include "reading/SmallL.h"
 
-#include "reading/LookAlikes.h"
+#include "reading/CharacterShapes.h"
 #include "platform/recognition/TesseractLanguages.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "reading/SplitWords.h"
 
-#include "reading/LookAlikes.h"
+#include "reading/CharacterShapes.h"
 #include "reading/Median.h"
 
 #include <algorithm>
