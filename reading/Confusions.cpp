@@ -4,6 +4,7 @@
 #include "reading/GlyphLooks.h"
 #include "reading/GlyphInk.h"
 #include "reading/CharacterShapes.h"
+#include "reading/MonospaceSpacing.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -419,6 +420,47 @@ bool looksLikeZero(const GlyphSight& sight) { return looksLike(sight, u'0'); }
 
 bool spellsKnownWord(const GlyphSight& sight) { return withPipeElls(sight.word.text, sight.known)[sight.at] == u'l'; }
 
+// --- dashes: a dash standing alone between two words, told by its length against the
+// text's glyph height; the recognizer reads an en dash as a hyphen whatever its model.
+
+bool betweenWords(const GlyphSight& sight) {
+    const std::vector<WordBox>& words = sight.line.words;
+    return sight.word.text.size() == 1 && &sight.word != &words.front() && &sight.word != &words.back();
+}
+
+// A hyphen's ink is at most about 0.64 glyph heights long, an en dash's from 0.72 to 1, an
+// em dash's 1.5 or more; fixed-width fonts draw both dashes about 1.1 long, where the
+// reading stands. A fixed-width hyphen can be as long as a proportional en dash, but never
+// as long as its cell.
+constexpr double enDashLength = 0.68;
+constexpr double longestEnDash = 1.02;
+constexpr double emDashLength = 1.3;
+constexpr double longestMonospaceHyphen = 0.85;
+
+// Its length in glyph heights; nothing for a box too tall for a dash ("=").
+std::optional<double> dashLength(const GlyphSight& sight) {
+    if (sight.glyphHeight <= 0 || sight.word.box.height() > 0.4 * sight.glyphHeight)
+        return std::nullopt;
+    return sight.word.box.width() / sight.glyphHeight;
+}
+
+bool emDashLong(const GlyphSight& sight) {
+    const std::optional<double> length = dashLength(sight);
+    return length && *length >= emDashLength;
+}
+
+bool enDashLong(const GlyphSight& sight) {
+    const std::optional<double> length = dashLength(sight);
+    if (!length)
+        return false;
+    if (sight.word.text.front() != u'-')
+        return *length < longestEnDash;
+    if (*length < enDashLength)
+        return false;
+    const std::optional<double> cell = fixedCellWidth(sight.line, sight.grid);
+    return !cell || sight.word.box.width() >= longestMonospaceHyphen * *cell;
+}
+
 }  // namespace
 
 const std::vector<Confusion>& confusions() {
@@ -445,6 +487,8 @@ const std::vector<Confusion>& confusions() {
         {"micro", u"uU", u'\u00b5', u"", anywhere, tailedU},
         {"dashes", u"-", u'\u2013', u"", inRange, digitWide},
         {"ells", u"|", u'l', u"", spellsKnownWord, nullptr},
+        {"dashes", u"-", u'\u2014', u"", betweenWords, emDashLong},
+        {"dashes", u"-\u2014", u'\u2013', u"", betweenWords, enDashLong},
     };
     return table;
 }
@@ -457,7 +501,7 @@ bool weighed(const GlyphBox* glyph, QStringView witnesses) {
 }
 
 void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int threshold,
-                      const std::vector<InkShape>& shapes, const KnownWord& known) {
+                      const std::vector<InkShape>& shapes, const KnownWord& known, double glyph) {
     const std::vector<Confusion>& table = confusions();
     const auto doubted = [&](QChar c) {
         return std::any_of(table.begin(), table.end(), [&](const Confusion& entry) { return entry.read.contains(c); });
@@ -491,6 +535,7 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
     for (std::size_t l = 0; l < lines.size(); ++l) {
         LineWords& line = lines[l];
         LazyLineHeights heights(line, lineShapes[l]);
+        const InkGrid grid(lineShapes[l]);
         for (std::size_t w = 0; w < line.words.size(); ++w) {
             WordBox& word = line.words[w];
             const WordInk& ink = wordInk[l][w];
@@ -508,9 +553,11 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
                                        gray,
                                        threshold,
                                        lineShapes[l],
+                                       grid,
                                        heights,
                                        sure,
-                                       known};
+                                       known,
+                                       glyph};
                 for (const Confusion& entry : table) {
                     if (!entry.read.contains(word.text[at]) || !weighed(sight.glyph, entry.witnesses) ||
                         !entry.context(sight) || (entry.ink && !entry.ink(sight)))

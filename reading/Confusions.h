@@ -7,6 +7,7 @@
 
 #include "reading/GlyphInk.h"
 #include "reading/GlyphLooks.h"
+#include "reading/InkGrid.h"
 #include "reading/LineFragments.h"
 #include "reading/PagePreparation.h"
 
@@ -35,12 +36,16 @@ struct GlyphSight {
     const QImage& gray;
     int threshold = 0;
     const std::vector<InkShape>& shapes;
+    // The same shapes by where they lie.
+    const InkGrid& grid;
     // The line's baseline and x-height, measured once the first test asks.
     LazyLineHeights& heights;
     // The figures the recognizer read without doubt on the page.
     const SureLooks& looks;
     // Whether the recognizer's word list knows a word.
     const KnownWord& known;
+    // The text's median glyph height, about its x-height; 0 where it was not measured.
+    double glyphHeight = 0;
 };
 
 struct Confusion {
@@ -66,8 +71,9 @@ std::vector<Confusion> const& confusions();
 bool weighed(const GlyphBox* glyph, QStringView witnesses);
 
 // Each glyph of the lines whose reading an entry takes to another character.
+// `glyph` is the text's median glyph height.
 void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int threshold,
-                      const std::vector<InkShape>& shapes, const KnownWord& known);
+                      const std::vector<InkShape>& shapes, const KnownWord& known, double glyph = 0);
 
 // The word with each bar inside it read as the "l" it stands for, where the word list knows
 // the word it then spells: a bar opening a word, or in code, stays.

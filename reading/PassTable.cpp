@@ -8,7 +8,6 @@
 #include "reading/ControlMarks.h"
 #include "reading/CutLines.h"
 #include "reading/DashRuns.h"
-#include "reading/Dashes.h"
 #include "reading/DoubledCapitals.h"
 #include "reading/EdgeGlyphs.h"
 #include "reading/EllMarks.h"
@@ -28,7 +27,6 @@
 #include "reading/LostSpaces.h"
 #include "reading/MiddleDots.h"
 #include "reading/MonospaceGaps.h"
-#include "reading/MonospaceHyphens.h"
 #include "reading/MonospaceSpacing.h"
 #include "reading/Periods.h"
 #include "reading/QuotePairs.h"
@@ -77,10 +75,6 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { rereadUnsureWords(c.api, c.band, c.lines, c.shapes, c.monitor); }},
     {"single-glyphs", PassStage::glyph, "A lone glyph read as several characters is read again as one",
      [](BandContext& c) { rereadSingleGlyphs(c.api, c.band, c.resolution, c.lines, c.shapes, c.measured.glyph, tesseract::PSM_AUTO, c.monitor); }},
-    {"dashes", PassStage::word, "A lone dash becomes the hyphen, en or em dash its length says",
-     [](BandContext& c) { restoreDashes(c.lines, c.measured.glyph); }},
-    {"monospace-hyphens", PassStage::word, "A fixed-width dash shorter than its cell stays a hyphen",
-     [](BandContext& c) { restoreMonospaceHyphens(c.lines, c.shapes); }},
     {"middle-dots", PassStage::glyph, "A small dot at the middle of the x-height between words is \"·\"",
      [](BandContext& c) { restoreMiddleDots(c.lines, c.measured.glyph, c.shapes, c.band); }},
     {"apostrophes", PassStage::glyph, "A curly raised mark between letters is \"’\"",
@@ -134,7 +128,7 @@ constexpr Pass<BandContext> bandTable[] = {
     {"figure-points", PassStage::word, "A figure without the point its ink holds, or with characters its ink lacks, is read again",
      [](BandContext& c) { restorePoints(c.api, c.band, c.lines, c.shapes, c.measured.glyph, c.monitor); }},
     {"confusions", PassStage::glyph, "A glyph read as a look-alike the recognizer also weighed takes it where its ink or its place says so",
-     [](BandContext& c) { settleConfusions(c.lines, c.band, c.threshold, c.shapes, c.known); }},
+     [](BandContext& c) { settleConfusions(c.lines, c.band, c.threshold, c.shapes, c.known, c.measured.glyph); }},
 };
 
 constexpr Pass<BandContext> cellTable[] = {

@@ -417,3 +417,92 @@ TEST(ConfusionsInkDecides, AFigureInDoubtIsTheOneThePagesSureFiguresItLooksLike)
     EXPECT_EQ(settleLine({{{&ring, &ring}, QStringLiteral("00"), sureZero}, {{&eight, &ring}, QStringLiteral("x8"), doubt}}),
               (std::vector<std::string>{"00", "x8"}));
 }
+
+namespace {
+
+// The line's words as the table leaves them, on a blank page unless `gray` is given.
+QStringList settledWords(std::vector<LineWords> lines, double glyph, const std::vector<InkShape>& shapes = {},
+                         const QImage& gray = {}, int threshold = 128) {
+    QImage page = gray;
+    if (page.isNull()) {
+        page = QImage(700, 60, QImage::Format_Grayscale8);
+        page.fill(255);
+    }
+    settleConfusions(lines, page, threshold, shapes, {}, glyph);
+    QStringList texts;
+    for (const WordBox& word : lines.front().words)
+        texts.append(word.text);
+    return texts;
+}
+
+}  // namespace
+
+namespace {
+
+WordBox box(const QString& text, double left, double top, double width, double height) {
+    return WordBox{text, QRectF(left, top, width, height), 0.9f};
+}
+
+WordBox dash(const QString& text, double left, double length, double height = 3) {
+    return box(text, left, 18, length * 12.5, height);
+}
+
+}  // namespace
+
+TEST(ConfusionsInkDecides, ALoneDashBetweenWordsIsToldByItsLength) {
+    const auto word = [](const QString& text, double left, double width) { return box(text, left, 12, width, 11); };
+    const LineWords line{QRectF(0, 10, 600, 20),
+                         {word("pages", 0, 50), dash("-", 60, 0.56), word("to", 80, 20), dash("-", 110, 0.8),
+                          word("so", 130, 20), dash("-", 160, 1.7), word("and", 190, 30), dash("\u2014", 230, 0.88),
+                          word("or", 250, 20), dash("\u2014", 280, 1.12), word("end", 300, 30)}};
+    // A hyphen stays; long enough it is an en dash, longer an em dash; an em dash as short
+    // as an en dash is one; a monospace dash, between the two, keeps its reading.
+    EXPECT_EQ(settledWords({line}, 12.5),
+              QStringList({"pages", "-", "to", "\u2013", "so", "\u2014", "and", "\u2013", "or", "\u2014", "end"}));
+    // At the ends of a line a dash is a list marker or cut off; a tall box is another sign;
+    // an unknown glyph height leaves everything alone.
+    const LineWords edges{QRectF(0, 10, 300, 20),
+                          {dash("-", 0, 0.8), word("item", 20, 40), dash("-", 70, 0.9, 11), word("x", 90, 10),
+                           dash("-", 110, 0.8)}};
+    EXPECT_EQ(settledWords({edges}, 12.5), QStringList({"-", "item", "-", "x", "-"}));
+    EXPECT_EQ(settledWords({line}, 0)[3], "-");
+}
+
+namespace {
+
+constexpr int monoCell = 10;
+
+// "action - list" in cells 10 pixels wide, the dash `length` pixels long; "i" and "l"
+// drawn `stem` pixels wide, the others 7: the dash's length against its cell.
+QString monospaceDash(int length, int stem) {
+    QImage gray(200, 40, QImage::Format_Grayscale8);
+    gray.fill(255);
+    LineWords line{QRectF(0, 10, 200, 20), {}};
+    int x = 10;
+    for (const QString text : {"action", "-", "list"}) {
+        WordBox word{text, QRectF(), 0.9f};
+        for (const QChar c : text) {
+            const int width = c == u'-' ? length : (c == u'i' || c == u'l') ? stem : 7;
+            const bool flat = c == u'-';
+            const QRect ink(x + (monoCell - width) / 2, flat ? 19 : 12, width, flat ? 2 : 14);
+            for (int y = ink.top(); y <= ink.bottom(); ++y)
+                std::fill_n(gray.scanLine(y) + ink.left(), ink.width(), uchar(0));
+            word.glyphs.push_back({QString(c), QRectF(ink)});
+            x += monoCell;
+        }
+        x += monoCell;
+        word.box = QRectF(word.glyphs.front().box.topLeft(), word.glyphs.back().box.bottomRight());
+        line.words.push_back(word);
+    }
+    return settledWords({line}, 8, inkShapes(gray, 128), gray)[1];
+}
+
+}  // namespace
+
+TEST(ConfusionsInkDecides, AFixedWidthDashShorterThanItsCellStaysAHyphen) {
+    EXPECT_EQ(monospaceDash(6, 6), "-");
+    // As long as the cell: the font's en dash.
+    EXPECT_EQ(monospaceDash(10, 6), "\u2013");
+    // Thin stems: a proportional font set evenly, where the length against the glyphs decides.
+    EXPECT_EQ(monospaceDash(6, 1), "\u2013");
+}
