@@ -10,15 +10,9 @@
 
 #include <QImage>
 
-#include <optional>
 #include <vector>
 
 namespace ZantrelReading {
-
-// How far the ink shape at `box` in `gray` (darker than `threshold`) leans: the shift
-// to the right per row upwards that makes it narrowest. Nothing for a shape too small
-// to tell.
-std::optional<double> inkLean(const QImage& gray, int threshold, const QRect& box);
 
 // Gives the text "l" to each "!" beside a small letter whose ink is one stroke standing
 // on the baseline, and to each "/" beside a letter that leans no further than the other

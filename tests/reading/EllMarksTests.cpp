@@ -1,27 +1,13 @@
 #include "reading/EllMarks.h"
 
+#include "tests/reading/DrawnStrokes.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 using namespace ZantrelReading;
+using namespace StrokeTests;
 
 namespace {
-
-constexpr int baseline = 24;  // one past the last row of ink
-constexpr int xHeight = 10;
-constexpr int tall = 14;
-
-// A block `width` wide over rows [baseline - height, baseline), each row shifted right
-// by `lean` per row above the baseline; rows 2 and 3 up from the baseline drawn `neck`.
-void block(QImage& gray, int left, int height, int width, double lean, int neck = 0) {
-    for (int r = 0; r < height; ++r) {
-        const int y = baseline - 1 - r;
-        const int shift = static_cast<int>(std::lround(lean * r));
-        for (int x = left + shift; x < left + shift + width; ++x)
-            gray.scanLine(y)[x] = static_cast<uchar>(r == 2 || r == 3 ? neck : 0);
-    }
-}
 
 struct Glyph {
     QChar text;
@@ -50,20 +36,6 @@ std::string read(std::initializer_list<Glyph> glyphs) {
 }
 
 }  // namespace
-
-TEST(EllMarks, AStrokesLeanIsMeasuredOnItsOwnInk) {
-    QImage gray(40, 40, QImage::Format_Grayscale8);
-    gray.fill(255);
-    block(gray, 4, tall, 2, 0.0);
-    block(gray, 14, tall, 2, 0.25);
-    EXPECT_NEAR(inkLean(gray, 128, QRect(4, baseline - tall, 2, tall)).value_or(9), 0.0, 0.05);
-    // A neighbour's ink reaching into the box is not the stroke's.
-    gray.scanLine(baseline - 1)[18] = 0;
-    gray.scanLine(baseline - tall)[14] = 0;
-    const QRect slanted(14, baseline - tall, 5, tall);
-    EXPECT_NEAR(inkLean(gray, 128, slanted).value_or(9), 0.25, 0.05);
-    EXPECT_FALSE(inkLean(gray, 128, QRect(14, baseline - 4, 5, 4)));
-}
 
 TEST(EllMarks, AnExclamationMarkOfOneEvenStrokeIsAnEll) {
     EXPECT_EQ(read({{u'n', xHeight, 6, 0}, {u'e', xHeight, 6, 0}, {u'!', tall, 2, 0}}), "nel");
