@@ -420,6 +420,29 @@ bool looksLikeZero(const GlyphSight& sight) { return looksLike(sight, u'0'); }
 
 bool spellsKnownWord(const GlyphSight& sight) { return withPipeElls(sight.word.text, sight.known)[sight.at] == u'l'; }
 
+// --- ells: a plain "l" read as a capital drawn with the same stroke.
+
+// The recognizer weighed the glyph's characters: a change the context alone decides needs
+// the recognizer's own doubt.
+bool weighedAlone(const GlyphSight& sight) { return sight.glyph && sight.glyph->choices.size() > 1; }
+
+// "II" running on into small letters ("IIs", "IIlinois") or opening a sentence before a
+// small word ("II faut") is "Il": roman numerals stand alone, before capitals.
+bool secondOfTwoIs(const GlyphSight& sight) {
+    const QString& text = sight.word.text;
+    if (sight.at != 1 || text.size() < 2 || text[0] != u'I' || !weighedAlone(sight))
+        return false;
+    if (text.size() > 2)
+        return text[2].isLower();
+    const std::vector<WordBox>& words = sight.line.words;
+    const auto index = static_cast<std::size_t>(&sight.word - words.data());
+    const auto endsSentence = [](const QString& word) {
+        return !word.isEmpty() && QStringLiteral(".!?:\u2026\"(\u00ab\u201c\u201e\u2018").contains(word.back());
+    };
+    return index + 1 < words.size() && !words[index + 1].text.isEmpty() && words[index + 1].text.front().isLower() &&
+           (index == 0 || endsSentence(words[index - 1].text.trimmed()));
+}
+
 // --- dashes: a dash standing alone between two words, told by its length against the
 // text's glyph height; the recognizer reads an en dash as a hyphen whatever its model.
 
@@ -487,6 +510,7 @@ const std::vector<Confusion>& confusions() {
         {"micro", u"uU", u'\u00b5', u"", anywhere, tailedU},
         {"dashes", u"-", u'\u2013', u"", inRange, digitWide},
         {"ells", u"|", u'l', u"", spellsKnownWord, nullptr},
+        {"ells", u"I", u'l', u"l", secondOfTwoIs, nullptr},
         {"dashes", u"-", u'\u2014', u"", betweenWords, emDashLong},
         {"dashes", u"-\u2014", u'\u2013', u"", betweenWords, enDashLong},
     };

@@ -163,8 +163,6 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { dropDoubledSharpS(c.lines); }},
     {"sharp-s", PassStage::word, "In German a \"B\" or \"R\" inside a small-letter word is \"ß\"",
      [](PageContext& c) { readSharpS(c.lines, c.languages); }},
-    {"small-l", PassStage::word, "\"II\" before small letters is \"Il\" or \"ll\"",
-     [](PageContext& c) { restoreSmallL(c.lines); }},
     {"double-l", PassStage::word, "In Spanish and Catalan two plain strokes of one height are \"ll\"",
      [](PageContext& c) { restoreDoubleL(c.lines, c.page.image, c.shapes, c.languages); }},
     {"closing-quotes", PassStage::glyph, "A double quote after \"„\" is the mark the languages pair with it",

@@ -21,21 +21,6 @@ bool endsSentence(const QString& word) {
     return last == u'.' || last == u'!' || last == u'?' || last == u':' || last == QChar(0x2026) || opensQuote(last);
 }
 
-// The line a paragraph goes on in: the nearest one below, close under it and sharing
-// some of its width.
-const LineWords* lineBelow(const std::vector<LineWords>& lines, const LineWords& line) {
-    const LineWords* below = nullptr;
-    for (const LineWords& other : lines) {
-        if (&other == &line || other.words.empty() || other.box.top() < line.box.center().y() ||
-            other.box.top() > line.box.bottom() + line.box.height() || other.box.left() >= line.box.right() ||
-            other.box.right() <= line.box.left())
-            continue;
-        if (below == nullptr || other.box.top() < below->box.top())
-            below = &other;
-    }
-    return below;
-}
-
 // A stroke's height to a fraction of a pixel: its ink row by row against a whole row's,
 // so that the soft rows at its ends count for what they hold.
 double strokeHeight(const QImage& gray, const QRect& box) {
@@ -90,30 +75,6 @@ void restoreDoubleL(std::vector<LineWords>& lines, const QImage& gray, const std
             // small, both can come out one pixel row tall, and then the language decides.
             if (first >= second - std::max(0.25, 0.015 * second))
                 text[0] = u'l';
-        }
-    }
-}
-
-void restoreSmallL(std::vector<LineWords>& lines) {
-    for (LineWords& line : lines) {
-        for (std::size_t i = 0; i < line.words.size(); ++i) {
-            QString& text = line.words[i].text;
-            if (!text.startsWith(QLatin1String("II")))
-                continue;
-            if (text.size() > 2 && text[2].isLower()) {
-                text[1] = u'l';
-                continue;
-            }
-            if (text.size() != 2)
-                continue;
-            // Last on its line ("« II" / "faut …"), the sentence goes on in the line below.
-            const LineWords* below = i + 1 < line.words.size() || i == 0 ? nullptr : lineBelow(lines, line);
-            if (i + 1 >= line.words.size() && below == nullptr)
-                continue;
-            const QString& next = below != nullptr ? below->words.front().text : line.words[i + 1].text;
-            const bool startsSentence = i == 0 || endsSentence(line.words[i - 1].text.trimmed());
-            if (startsSentence && !next.isEmpty() && next.front().isLower())
-                text[1] = u'l';
         }
     }
 }

@@ -435,7 +435,48 @@ QStringList settledWords(std::vector<LineWords> lines, double glyph, const std::
     return texts;
 }
 
+// Each glyph of `text` boxed a tenth of the word's width, weighed with `other` beside it.
+WordBox weighedWord(const QString& text, double left, const QString& other = {}) {
+    WordBox word{text, QRectF(left, 10, 10.0 * static_cast<double>(text.size()), 14), 0.9f};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        std::vector<SymbolChoice> choices{{text.mid(i, 1), 0.6f}};
+        if (!other.isEmpty())
+            choices.push_back({other, 0.3f});
+        word.glyphs.push_back({text.mid(i, 1), QRectF(left + 10.0 * static_cast<double>(i), 10, 10, 14), choices});
+    }
+    return word;
+}
+
+QStringList settledLine(const QStringList& words, const QString& other) {
+    LineWords line{QRectF(0, 8, 700, 18), {}};
+    double left = 0;
+    for (const QString& text : words) {
+        line.words.push_back(weighedWord(text, left, other));
+        left += 10.0 * static_cast<double>(text.size()) + 8;
+    }
+    return settledWords({line}, 0);
+}
+
 }  // namespace
+
+TEST(ConfusionsContextDecides, TwoCapitalIsRunningIntoSmallLettersOrOpeningASentenceAreIl) {
+    const QList<std::pair<QStringList, QStringList>> cases{
+        {{"II", "faut"}, {"Il", "faut"}},
+        {{"séance.", "«", "II", "faut"}, {"séance.", "«", "Il", "faut"}},
+        {{"IIs", "disent"}, {"Ils", "disent"}},
+        {{"in", "IIlinois"}, {"in", "Illinois"}},
+        // Roman numerals: after a name, before a capital or a period, alone.
+        {{"Louis", "II", "est"}, {"Louis", "II", "est"}},
+        {{"II", "Methods"}, {"II", "Methods"}},
+        {{"Part", "II."}, {"Part", "II."}},
+        {{"II"}, {"II"}},
+        {{"III", "est"}, {"III", "est"}},
+    };
+    for (const auto& [read, meant] : cases)
+        EXPECT_EQ(settledLine(read, QStringLiteral("l")), meant) << read.join(u' ').toStdString();
+    // Where the recognizer did not weigh the "l", the capital stays.
+    EXPECT_EQ(settledLine({"II", "faut"}, {}), QStringList({"II", "faut"}));
+}
 
 namespace {
 

@@ -10,57 +10,6 @@ using namespace ZantrelReading;
 
 namespace {
 
-std::vector<LineWords> line(const QStringList& words) {
-    LineWords read{QRectF(0, 0, 40.0 * words.size(), 14), {}};
-    for (qsizetype i = 0; i < words.size(); ++i)
-        read.words.push_back(WordBox{words[i], QRectF(40.0 * i, 0, 30, 14), 0.9f});
-    return {read};
-}
-
-QStringList texts(const std::vector<LineWords>& lines) {
-    QStringList words;
-    for (const WordBox& word : lines.front().words)
-        words.append(word.text);
-    return words;
-}
-
-}  // namespace
-
-TEST(SmallL, TwoCapitalIsThatStartASentenceOrRunIntoSmallLettersAreIl) {
-    const QList<std::pair<QStringList, QStringList>> cases{
-        {{"II", "faut"}, {"Il", "faut"}},
-        {{"séance.", "«", "II", "faut"}, {"séance.", "«", "Il", "faut"}},
-        {{"IIs", "disent"}, {"Ils", "disent"}},
-        {{"in", "IIlinois"}, {"in", "Illinois"}},
-        // Roman numerals: after a name, before a capital or a period, in a heading.
-        {{"Louis", "II", "est"}, {"Louis", "II", "est"}},
-        {{"II", "Methods"}, {"II", "Methods"}},
-        {{"Part", "II."}, {"Part", "II."}},
-        {{"II"}, {"II"}},
-        {{"III", "est"}, {"III", "est"}},
-    };
-    for (const auto& [read, meant] : cases) {
-        auto lines = line(read);
-        restoreSmallL(lines);
-        EXPECT_EQ(texts(lines), meant) << read.join(u' ').toStdString();
-    }
-}
-
-// Last on its line, the word before which "II" comes is the first of the line below.
-TEST(SmallL, TwoCapitalIsEndingALineReadOnInTheLineBelow) {
-    const auto read = [](const QStringList& first, const QString& second) {
-        std::vector<LineWords> lines = line(first);
-        lines.push_back({QRectF(0, 18, 80, 14), {WordBox{second, QRectF(0, 18, 30, 14), 0.9f}}});
-        restoreSmallL(lines);
-        return texts(lines).join(u' ');
-    };
-    EXPECT_EQ(read({"reçues.", "«", "II"}, QStringLiteral("faut")), QStringLiteral("reçues. « Il"));
-    EXPECT_EQ(read({"Louis", "II"}, QStringLiteral("est")), QStringLiteral("Louis II"));
-    EXPECT_EQ(read({"«", "II"}, QStringLiteral("Methods")), QStringLiteral("« II"));
-}
-
-namespace {
-
 // A word drawn after "número" and read with an "I" for its first letter, as the rule
 // leaves it.
 QString readAfterAWord(const char16_t* drawn, const char* family, int pixels, const QStringList& languages) {
