@@ -2,8 +2,8 @@
 // look at every shape, at a cost that grows with the page rather than with its square.
 
 #include "reading/GlyphInk.h"
+#include "tests/support/ThreadCpuTime.h"
 
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,20 +91,21 @@ TEST(GlyphInk, ALineFindsTheSameInkAsALookAtEveryShape) {
 }
 
 TEST(GlyphInk, LineHeightsOfAPageCostWhatThePageHoldsNotItsSquare) {
-    const auto secondsFor = [](int rows) {
+    // In the thread's CPU time, the least of a few runs: the machine's load changes no verdict.
+    const auto secondsPerLine = [](int rows) {
         Page page = pageOf(rows, 400);
-        QElapsedTimer clock;
-        clock.start();
-        const ShapeRows shapes(page.shapes);
-        for (auto& [box, glyphs] : page.lines) {
-            LineWords line{box, {{QStringLiteral("a"), box, 1.0f, glyphs}}};
-            (void)lineHeights(line, shapes);
-        }
-        return static_cast<double>(clock.nsecsElapsed()) / rows;
+        const double least = TestSupport::leastCpuSeconds(3, [&page] {
+            const ShapeRows shapes(page.shapes);
+            for (auto& [box, glyphs] : page.lines) {
+                LineWords line{box, {{QStringLiteral("a"), box, 1.0f, glyphs}}};
+                (void)lineHeights(line, shapes);
+            }
+        });
+        return least / rows;
     };
-    (void)secondsFor(20);
-    // Sixteen times the lines, each as long: the time per line stays, give or take.
-    const double few = secondsFor(25);
-    const double many = secondsFor(400);
-    EXPECT_LT(many, 3 * few) << few << " ns per line against " << many;
+    (void)secondsPerLine(20);
+    // Sixteen times the lines, each as long: the cost per line stays, give or take.
+    const double few = secondsPerLine(25);
+    const double many = secondsPerLine(400);
+    EXPECT_LT(many, 3 * few) << 1e6 * few << " µs per line against " << 1e6 * many;
 }
