@@ -1,5 +1,6 @@
 #include "reading/Apostrophes.h"
 
+#include "reading/InkGrid.h"
 #include "reading/Median.h"
 
 #include <QString>
@@ -26,16 +27,12 @@ std::optional<double> inkCentre(const QImage& gray, const QRect& box, int top, i
 
 // The raised marks of a word that stand over no other ink: its apostrophes, left to
 // right. Accents stand over their letters.
-std::vector<QRect> raisedMarks(const WordBox& word, const std::vector<InkShape>& shapes, double glyph) {
-    std::vector<const InkShape*> inside;
+std::vector<QRect> raisedMarks(const WordBox& word, const InkGrid& ink, double glyph) {
+    const std::vector<const InkShape*> inside = ink.centredIn(word.box);
     std::vector<int> bottoms;
-    for (const InkShape& shape : shapes) {
-        if (!word.box.contains(QRectF(shape.box).center()))
-            continue;
-        inside.push_back(&shape);
-        if (shape.box.height() >= 0.7 * glyph)
-            bottoms.push_back(shape.box.bottom());
-    }
+    for (const InkShape* shape : inside)
+        if (shape->box.height() >= 0.7 * glyph)
+            bottoms.push_back(shape->box.bottom());
     std::vector<QRect> marks;
     if (bottoms.size() < 2)
         return marks;
@@ -86,12 +83,13 @@ void restoreApostrophes(std::vector<LineWords>& lines, const QImage& gray, const
                         double glyph) {
     if (glyph <= 0)
         return;
+    const InkGrid ink(shapes);
     for (LineWords& line : lines) {
         for (WordBox& word : line.words) {
             const auto count = word.text.count(u'\'');
             if (count == 0)
                 continue;
-            const std::vector<QRect> marks = raisedMarks(word, shapes, glyph);
+            const std::vector<QRect> marks = raisedMarks(word, ink, glyph);
             // Each mark must be told apart; quotes around the word are left as read.
             if (static_cast<qsizetype>(marks.size()) != count)
                 continue;

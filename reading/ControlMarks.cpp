@@ -1,6 +1,7 @@
 #include "reading/ControlMarks.h"
 
 #include "reading/GlyphInk.h"
+#include "reading/InkGrid.h"
 
 #include <QString>
 
@@ -24,31 +25,33 @@ bool inkIn(const QImage& gray, const QRect& area, int threshold) {
     return false;
 }
 
-bool belongsTo(const WordBox& word, const InkShape& shape) {
-    // The recognizer's box may cover only part of a control's shape.
-    const QRectF box(shape.box);
-    return word.box.contains(box.center()) || box.contains(word.box.center());
+// The shapes of the word's ink, in the page's order. The recognizer's box may cover only
+// part of a control's shape.
+std::vector<const InkShape*> shapesOf(const WordBox& word, const InkGrid& ink) {
+    std::vector<const InkShape*> shapes = ink.around(word.box);
+    std::erase_if(shapes, [&word](const InkShape* shape) {
+        const QRectF box(shape->box);
+        return !word.box.contains(box.center()) && !box.contains(word.box.center());
+    });
+    return shapes;
 }
 
 // The box around all the word's ink.
-QRect inkBox(const WordBox& word, const std::vector<InkShape>& shapes) {
+QRect inkBox(const std::vector<const InkShape*>& shapes) {
     QRect box;
-    for (const InkShape& shape : shapes)
-        if (belongsTo(word, shape))
-            box = box.united(shape.box);
+    for (const InkShape* shape : shapes)
+        box = box.united(shape->box);
     return box;
 }
 
 // The one shape that holds (nearly) all the word's ink, if there is one.
-std::optional<InkShape> onlyShape(const WordBox& word, const std::vector<InkShape>& shapes) {
+std::optional<InkShape> onlyShape(const std::vector<const InkShape*>& shapes) {
     std::optional<InkShape> biggest;
     long total = 0;
-    for (const InkShape& shape : shapes) {
-        if (!belongsTo(word, shape))
-            continue;
-        total += shape.ink;
-        if (!biggest || shape.ink > biggest->ink)
-            biggest = shape;
+    for (const InkShape* shape : shapes) {
+        total += shape->ink;
+        if (!biggest || shape->ink > biggest->ink)
+            biggest = *shape;
     }
     if (!biggest || 10 * biggest->ink < 9 * total)
         return std::nullopt;
@@ -148,27 +151,38 @@ void dropControlMarks(std::vector<LineWords>& lines, const QImage& gray, int thr
                       const std::vector<InkShape>& shapes, double glyph) {
     if (glyph <= 0)
         return;
+    const InkGrid ink(shapes);
+    // Filed by rows the first time a line's heights are asked for: most pages hold no frame.
+    std::optional<ShapeRows> rows;
     for (LineWords& line : lines) {
-        LazyLineHeights measured(line, shapes);
+        std::optional<std::optional<LineHeights>> measured;
+        const auto heights = [&]() -> const std::optional<LineHeights>& {
+            if (!rows)
+                rows.emplace(shapes);
+            if (!measured)
+                measured = lineHeights(line, *rows);
+            return *measured;
+        };
         std::vector<bool> marks(line.words.size(), false);
         for (std::size_t i = 0; i < line.words.size(); ++i) {
             const WordBox& word = line.words[i];
             const QString text = word.text.trimmed();
             if (text.isEmpty() || text.size() > longestMark)
                 continue;
+            const std::vector<const InkShape*> own = shapesOf(word, ink);
             // A chevron's two strokes may part at its tip.
-            const std::optional<InkShape> shape = onlyShape(word, shapes);
-            if (isChevron(text, inkBox(word, shapes), glyph, shape.has_value(), gray, threshold)) {
+            const std::optional<InkShape> shape = onlyShape(own);
+            if (isChevron(text, inkBox(own), glyph, shape.has_value(), gray, threshold)) {
                 marks[i] = true;
                 continue;
             }
             // A thin frame can break into pieces at the ink level: judged by their box. A
             // small "a" at a notification's size can pass for a frame, but a box stands
             // taller than the line's small letters.
-            const QRect box = shape ? shape->box : inkBox(word, shapes);
+            const QRect box = shape ? shape->box : inkBox(own);
             if (isCheckBox(gray, box, threshold, glyph)) {
-                const std::optional<LineHeights>& heights = measured.get();
-                marks[i] = !heights || box.height() > 1.2 * heights->xHeight;
+                const std::optional<LineHeights>& sizes = heights();
+                marks[i] = !sizes || box.height() > 1.2 * sizes->xHeight;
             }
         }
         std::vector<WordBox> kept;

@@ -7,6 +7,7 @@
 #include "reading/FigureShapes.h"
 #include "reading/GapWords.h"
 #include "reading/GlyphHeights.h"
+#include "reading/InkGrid.h"
 #include "reading/LetterCase.h"
 #include "reading/RecognizedLines.h"
 #include "reading/ShortFigures.h"
@@ -475,10 +476,18 @@ void restorePoints(tesseract::TessBaseAPI& api, const QImage& band, std::vector<
                    const std::vector<InkShape>& shapes, double glyph, tesseract::ETEXT_DESC& monitor) {
     bool whitelisted = false;
     int misfits = maxMisfitFigures;
+    const InkGrid ink(shapes);
+    // The ink within a pixel of the word is all a figure's pieces are counted among.
+    const auto near = [&ink](const WordBox& word) {
+        std::vector<InkShape> found;
+        for (const InkShape* shape : ink.around(word.box.adjusted(-1, -1, 1, 1)))
+            found.push_back(*shape);
+        return found;
+    };
     for (LineWords& line : lines) {
         for (WordBox& word : line.words) {
-            const bool pointless = missesPoint(word, shapes, glyph);
-            const bool misfit = !pointless && misfits > 0 && misfitsInk(word, shapes);
+            const bool pointless = missesPoint(word, ink, glyph);
+            const bool misfit = !pointless && misfits > 0 && misfitsInk(word, near(word));
             if (!pointless && !misfit)
                 continue;
             misfits -= misfit ? 1 : 0;
@@ -500,14 +509,14 @@ void restorePoints(tesseract::TessBaseAPI& api, const QImage& band, std::vector<
                 for (const LineWords& read : *readings)
                     for (const WordBox& part : read.words)
                         reading += part.text.trimmed();
-                if (pointless ? isPointedReading(reading, word, shapes, glyph) : fitsInk(reading, word, shapes)) {
+                if (pointless ? isPointedReading(reading, word, ink, glyph) : fitsInk(reading, word, shapes)) {
                     word.text = reading;
                     break;
                 }
             }
             if (!pointless)
                 continue;
-            if (const auto pointed = pointedFromInk(word, shapes, glyph))
+            if (const auto pointed = pointedFromInk(word, ink, glyph))
                 word.text = *pointed;
         }
     }

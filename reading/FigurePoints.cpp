@@ -13,11 +13,10 @@ namespace {
 bool isSeparator(QChar ch) { return ch == u'.' || ch == u','; }
 
 // The shapes inside the word's box, left to right.
-std::vector<QRect> shapesIn(const WordBox& word, const std::vector<InkShape>& shapes) {
+std::vector<QRect> shapesIn(const WordBox& word, const InkGrid& ink) {
     std::vector<QRect> inside;
-    for (const InkShape& shape : shapes)
-        if (word.box.contains(QRectF(shape.box).center()))
-            inside.push_back(shape.box);
+    for (const InkShape* shape : ink.centredIn(word.box))
+        inside.push_back(shape->box);
     std::sort(inside.begin(), inside.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
     return inside;
 }
@@ -33,8 +32,8 @@ struct Ink {
 };
 
 // Digit-sized shapes, and the points and commas on their baseline between two of them.
-Ink inkOf(const WordBox& word, const std::vector<InkShape>& shapes, double glyph) {
-    const std::vector<QRect> inside = shapesIn(word, shapes);
+Ink inkOf(const WordBox& word, const InkGrid& grid, double glyph) {
+    const std::vector<QRect> inside = shapesIn(word, grid);
     std::vector<int> bottoms;
     int first = -1, last = -1;
     for (std::size_t i = 0; i < inside.size(); ++i) {
@@ -84,31 +83,30 @@ qsizetype innerSeparators(const QString& text) {
 
 QString figureReadingCharacters() { return QStringLiteral("0123456789.,"); }
 
-bool missesPoint(const WordBox& word, const std::vector<InkShape>& shapes, double glyph) {
+bool missesPoint(const WordBox& word, const InkGrid& ink, double glyph) {
     static const QRegularExpression digitsOnly(QStringLiteral("^\\d{2,}$"));
     if (glyph <= 0 || !digitsOnly.match(word.text.trimmed()).hasMatch())
         return false;
-    return inkOf(word, shapes, glyph).points > 0;
+    return inkOf(word, ink, glyph).points > 0;
 }
 
-bool isPointedReading(const QString& reading, const WordBox& word, const std::vector<InkShape>& shapes,
-                      double glyph) {
+bool isPointedReading(const QString& reading, const WordBox& word, const InkGrid& ink, double glyph) {
     static const QRegularExpression figure(QStringLiteral("^\\d+(?:[.,]\\d+)+$"));
     const QString text = reading.trimmed();
     if (!figure.match(text).hasMatch())
         return false;
-    const Ink ink = inkOf(word, shapes, glyph);
+    const Ink found = inkOf(word, ink, glyph);
     const auto separators = std::count_if(text.begin(), text.end(), isSeparator);
     // Touching digits ("44") make one shape: the same digits as the first reading will do.
-    const bool sameDigits = digitCount(text) == ink.digits || digitsOf(text) == digitsOf(word.text);
-    return sameDigits && separators == ink.points;
+    const bool sameDigits = digitCount(text) == found.digits || digitsOf(text) == digitsOf(word.text);
+    return sameDigits && separators == found.points;
 }
 
-std::optional<QString> pointedFromInk(const WordBox& word, const std::vector<InkShape>& shapes, double glyph) {
-    if (!missesPoint(word, shapes, glyph))
+std::optional<QString> pointedFromInk(const WordBox& word, const InkGrid& ink, double glyph) {
+    if (!missesPoint(word, ink, glyph))
         return std::nullopt;
     const QString text = word.text.trimmed();
-    const std::vector<QRect> inside = shapesIn(word, shapes);
+    const std::vector<QRect> inside = shapesIn(word, ink);
     std::vector<QRect> dots;
     std::vector<int> bottoms;
     for (const QRect& box : inside) {

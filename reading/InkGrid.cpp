@@ -24,4 +24,12 @@ std::vector<const InkShape*> InkGrid::centredIn(const QRectF& box) const {
     return found;
 }
 
+std::vector<const InkShape*> InkGrid::around(const QRectF& box) const {
+    std::vector<const InkShape*> found;
+    // A box of no width still holds the point its edges stand on.
+    for (const int i : grid_.near(box.normalized().adjusted(-1, -1, 1, 1).toAlignedRect()))
+        found.push_back(&shapes_[static_cast<std::size_t>(i)]);
+    return found;
+}
+
 }  // namespace ZantrelReading

@@ -20,6 +20,11 @@ public:
     // The shapes whose middle lies in `box`, edges included, in the order `shapes` holds them.
     std::vector<const InkShape*> centredIn(const QRectF& box) const;
 
+    // The shapes with a pixel within a pixel of `box`, in the order `shapes` holds them:
+    // every shape whose middle lies in the box or on its edges, and every shape that holds
+    // a point of it, among others a rule's own test then sorts out.
+    std::vector<const InkShape*> around(const QRectF& box) const;
+
 private:
     const std::vector<InkShape>& shapes_;
     BoxGrid grid_;

@@ -1,6 +1,7 @@
 #include "reading/InvertedMarks.h"
 
 #include "reading/GlyphInk.h"
+#include "reading/InkGrid.h"
 #include "reading/Median.h"
 
 #include <QString>
@@ -14,11 +15,9 @@ bool readsAsI(QChar ch) { return QStringLiteral("i\u012f\u00ec\u00ed\u00ee\u00ef
 
 // The word's first stroke hangs below the baseline of its later letters, by more than
 // anti-aliasing explains and less than a descender's whole depth does not matter.
-bool hangsFirst(const WordBox& word, const std::vector<InkShape>& shapes, double glyph) {
-    std::vector<const InkShape*> strokes;
-    for (const InkShape& shape : shapes)
-        if (word.box.contains(QRectF(shape.box).center()) && shape.box.height() >= 0.5 * glyph)
-            strokes.push_back(&shape);
+bool hangsFirst(const WordBox& word, const InkGrid& ink, double glyph) {
+    std::vector<const InkShape*> strokes = ink.centredIn(word.box);
+    std::erase_if(strokes, [glyph](const InkShape* shape) { return shape->box.height() < 0.5 * glyph; });
     if (strokes.size() < 3)
         return false;
     std::sort(strokes.begin(), strokes.end(),
@@ -35,12 +34,13 @@ bool hangsFirst(const WordBox& word, const std::vector<InkShape>& shapes, double
 // Hanging below the line like a "j", the mark can be read twice, as "į" and as a "j"
 // boxed over nothing but the mark and the next letter ("¡jGracias"): that "j" holds no
 // ink of its own.
-bool readTwice(const WordBox& word, const std::vector<InkShape>& shapes) {
+bool readTwice(const WordBox& word, const InkGrid& ink) {
     if (!glyphsSpell(word) || word.glyphs.size() < 3 || word.glyphs[1].text != u"j")
         return false;
     const QRectF& box = word.glyphs[1].box;
-    return std::none_of(shapes.begin(), shapes.end(), [&](const InkShape& shape) {
-        const QPointF middle = QRectF(shape.box).center();
+    const std::vector<const InkShape*> near = ink.around(box);
+    return std::none_of(near.begin(), near.end(), [&](const InkShape* shape) {
+        const QPointF middle = QRectF(shape->box).center();
         return middle.x() >= box.left() && middle.x() <= box.right() && middle.y() >= box.top() &&
                middle.y() <= box.bottom();
     });
@@ -51,12 +51,13 @@ bool readTwice(const WordBox& word, const std::vector<InkShape>& shapes) {
 void restoreInvertedMarks(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes, double glyph) {
     if (glyph <= 0)
         return;
+    const InkGrid ink(shapes);
     for (LineWords& line : lines) {
         for (WordBox& word : line.words) {
             if (word.text.size() < 2 || !readsAsI(word.text.front()) || !word.text[1].isLetter() ||
-                !hangsFirst(word, shapes, glyph))
+                !hangsFirst(word, ink, glyph))
                 continue;
-            if (readTwice(word, shapes)) {
+            if (readTwice(word, ink)) {
                 word.text.remove(1, 1);
                 word.glyphs.erase(word.glyphs.begin() + 1);
             }

@@ -16,6 +16,7 @@
 #include "reading/FileModes.h"
 #include "reading/GlyphCuts.h"
 #include "reading/IconWords.h"
+#include "reading/InkGrid.h"
 #include "reading/InklessMarks.h"
 #include "reading/InvertedMarks.h"
 #include "reading/LanguageLetters.h"
@@ -51,9 +52,10 @@ namespace {
 // With only figure characters to choose from, a point can still go missing ("7.47" read
 // "747"): the ink places it.
 void placeCellPoints(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes, double glyph) {
+    const InkGrid ink(shapes);
     for (LineWords& line : lines)
         for (WordBox& word : line.words)
-            if (const std::optional<QString> pointed = pointedFromInk(word, shapes, glyph))
+            if (const std::optional<QString> pointed = pointedFromInk(word, ink, glyph))
                 word.text = *pointed;
 }
 

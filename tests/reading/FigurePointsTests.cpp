@@ -1,4 +1,5 @@
 #include "reading/FigurePoints.h"
+#include "reading/InkGrid.h"
 #include "reading/PagePreparation.h"
 
 #include <QFont>
@@ -32,11 +33,11 @@ TEST(FigurePointsKept, TouchingDigitsStillLetASecondReadingRestoreThePoint) {
                                        {QRect(173, 97, 21, 13), 140}};
     const WordBox word{QStringLiteral("744"), QRectF(158, 97, 36, 13), 0.9f};
     const double glyph = 12.5;
-    ASSERT_TRUE(missesPoint(word, shapes, glyph));
-    EXPECT_TRUE(isPointedReading(QStringLiteral("7.44"), word, shapes, glyph));
+    ASSERT_TRUE(missesPoint(word, InkGrid(shapes), glyph));
+    EXPECT_TRUE(isPointedReading(QStringLiteral("7.44"), word, InkGrid(shapes), glyph));
     // Other digits, or a second point the ink does not hold, still do not stand.
-    EXPECT_FALSE(isPointedReading(QStringLiteral("7.14"), word, shapes, glyph));
-    EXPECT_FALSE(isPointedReading(QStringLiteral("7.4.4"), word, shapes, glyph));
+    EXPECT_FALSE(isPointedReading(QStringLiteral("7.14"), word, InkGrid(shapes), glyph));
+    EXPECT_FALSE(isPointedReading(QStringLiteral("7.4.4"), word, InkGrid(shapes), glyph));
 }
 
 TEST(FigurePointsKept, ASecondReadingMayNotDropAPointTheFirstSaw) {
@@ -54,10 +55,10 @@ TEST(FigurePointsKept, TheInkAlonePlacesAPointNoReadingShowed) {
     for (const auto& [drawn, read] : {std::pair{"1.4", "14"}, std::pair{"67.5", "675"}, std::pair{"1,240", "1240"}}) {
         const QImage picture = drawnFigure(QLatin1String(drawn));
         const WordBox word{QLatin1String(read), box, 0.93f};
-        EXPECT_EQ(pointedFromInk(word, inkShapes(picture, inkThreshold(picture)), glyph), QLatin1String(drawn));
+        EXPECT_EQ(pointedFromInk(word, InkGrid(inkShapes(picture, inkThreshold(picture))), glyph), QLatin1String(drawn));
     }
     // A colon's lower dot sits where a point would: the time stays as read.
     const QImage time = drawnFigure(QStringLiteral("09:06"));
     const WordBox word{QStringLiteral("0906"), box, 0.93f};
-    EXPECT_EQ(pointedFromInk(word, inkShapes(time, inkThreshold(time)), glyph), std::nullopt);
+    EXPECT_EQ(pointedFromInk(word, InkGrid(inkShapes(time, inkThreshold(time))), glyph), std::nullopt);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ZantrelReading;
 
 namespace {
@@ -32,6 +34,31 @@ TEST(InkGrid, FindsTheShapesCentredInABoxInTheirOrderEdgesIncluded) {
         EXPECT_EQ(grid.centredIn(box), everyShapeCentredIn(shapes, box));
     // A box whose edge runs through a middle holds that shape.
     EXPECT_EQ(grid.centredIn(QRectF(2.5, 10, 1, 1)).size(), 1u);
+}
+
+TEST(InkGrid, AroundABoxAreTheShapesCentredInItAndThoseHoldingAPointOfIt) {
+    std::vector<InkShape> shapes;
+    for (int column = 0; column < 30; ++column)
+        shapes.push_back(InkShape{QRect(6 * column, 0, 4, 10), 40});
+    // A frame far wider than the boxes asked about.
+    shapes.push_back(InkShape{QRect(-20, -20, 300, 50), 600});
+    const InkGrid grid(shapes);
+    // Boxes of no width too: a middle on their edge still counts for a rule's own test.
+    for (const QRectF& box : {QRectF(13, 2, 9, 6), QRectF(8, 5, 0, 0), QRectF(26, 0, 0, 10), QRectF(40, 40, 0, 0)}) {
+        const std::vector<const InkShape*> near = grid.around(box);
+        EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
+        for (const InkShape& shape : shapes) {
+            const QRectF own(shape.box);
+            const QPointF middle = own.center();
+            const bool centred = middle.x() >= box.left() && middle.x() <= box.right() && middle.y() >= box.top() &&
+                                 middle.y() <= box.bottom();
+            const bool holds = own.left() <= box.right() && own.right() >= box.left() && own.top() <= box.bottom() &&
+                               own.bottom() >= box.top();
+            if (centred || holds) {
+                EXPECT_NE(std::find(near.begin(), near.end(), &shape), near.end()) << box.x() << "," << box.y();
+            }
+        }
+    }
 }
 
 TEST(InkGrid, APageWithoutInkHasNoShapes) {

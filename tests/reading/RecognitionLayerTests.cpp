@@ -7,6 +7,7 @@
 #include "reading/DashRuns.h"
 #include "platform/recognition/DetectBarcodesRequest.h"
 #include "reading/FigurePoints.h"
+#include "reading/InkGrid.h"
 #include "reading/GlyphHeights.h"
 #include "reading/IconWords.h"
 #include "reading/InklessMarks.h"
@@ -418,22 +419,22 @@ TEST(FigurePoints, AFigureReadWithoutThePointItsInkHoldsIsToldAndOnlyAPointedRea
         const QImage picture = drawnWord(QLatin1String(drawn));
         const std::vector<InkShape> shapes = inkShapes(picture, inkThreshold(picture));
         const WordBox word{QLatin1String(read), box, 0.93f};
-        EXPECT_TRUE(missesPoint(word, shapes, glyph)) << drawn;
-        EXPECT_TRUE(isPointedReading(QLatin1String(drawn), word, shapes, glyph)) << drawn;
-        EXPECT_FALSE(isPointedReading(QLatin1String(read), word, shapes, glyph)) << drawn;
+        EXPECT_TRUE(missesPoint(word, InkGrid(shapes), glyph)) << drawn;
+        EXPECT_TRUE(isPointedReading(QLatin1String(drawn), word, InkGrid(shapes), glyph)) << drawn;
+        EXPECT_FALSE(isPointedReading(QLatin1String(read), word, InkGrid(shapes), glyph)) << drawn;
     }
     // No dot between the digits: a year, or a sentence's full stop after them.
     for (const auto& [drawn, read] : {std::pair{"2026", "2026"}, std::pair{"57.", "57"}}) {
         const QImage picture = drawnWord(QLatin1String(drawn));
         const WordBox word{QLatin1String(read), box, 0.93f};
-        EXPECT_FALSE(missesPoint(word, inkShapes(picture, inkThreshold(picture)), glyph)) << drawn;
+        EXPECT_FALSE(missesPoint(word, InkGrid(inkShapes(picture, inkThreshold(picture))), glyph)) << drawn;
     }
     // A reading with a point the ink does not hold, or a digit more, does not stand.
     const QImage picture = drawnWord(QStringLiteral("5.7"));
     const std::vector<InkShape> shapes = inkShapes(picture, inkThreshold(picture));
     const WordBox word{QStringLiteral("57"), box, 0.93f};
-    EXPECT_FALSE(isPointedReading(QStringLiteral("5.77"), word, shapes, glyph));
-    EXPECT_FALSE(isPointedReading(QStringLiteral("5.7.1"), word, shapes, glyph));
+    EXPECT_FALSE(isPointedReading(QStringLiteral("5.77"), word, InkGrid(shapes), glyph));
+    EXPECT_FALSE(isPointedReading(QStringLiteral("5.7.1"), word, InkGrid(shapes), glyph));
 }
 
 TEST(ListMarkers, TheLastLetterOfACellReadAsALineOfItsOwnIsNoMarker) {
