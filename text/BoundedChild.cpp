@@ -108,7 +108,7 @@ Outcome runHere(const Limits& limits, const std::function<void(const Sender&)>& 
     }
     if (pid == 0) {
         ::close(ends[0]);
-        capChild(addressSpace, limits.time);
+        capChild(addressSpace, limits.work.value_or(limits.time));
         work(Sender(ends[1]));
         ::_exit(0);
     }

@@ -3,7 +3,9 @@
 // Work on untrusted bytes runs in a forked child: a decoder cannot be interrupted, and
 // input built to loop or to inflate would otherwise hang the caller or take its memory.
 // The child gets an address-space cap and a CPU limit, and is killed when the wall-time
-// budget runs out; the caller learns which way it ended.
+// budget runs out; the caller learns which way it ended. A busy machine stretches the
+// child's work in wall time: the CPU limit is what bounds the work, the wall time a
+// child that waits on something.
 
 #include <QImage>
 
@@ -16,9 +18,12 @@
 namespace ZantrelText::BoundedChild {
 
 struct Limits {
+    // Wall time.
     std::chrono::milliseconds time{15'000};
     // What the child may map beyond what it shares with the caller.
     std::int64_t memoryBytes = std::int64_t{640} << 20;
+    // The CPU time the child may use; its wall time when not given.
+    std::optional<std::chrono::milliseconds> work = std::nullopt;
 };
 
 enum class Ending {

@@ -138,7 +138,7 @@ PictureRead decodeInChild(const std::function<QByteArray()>& load, std::chrono::
         if (decoded.picture)
             out.picture(*decoded.picture);
     };
-    switch (BoundedChild::run({time, pictureMemory}, decode, receive)) {
+    switch (BoundedChild::run({std::max(time, pictureWallTime), pictureMemory, time}, decode, receive)) {
     case BoundedChild::Ending::answered: return read;
     case BoundedChild::Ending::tooLong: return {std::nullopt, Problem::tooLong};
     case BoundedChild::Ending::failed: break;

@@ -87,8 +87,12 @@ inline constexpr std::int64_t maxPicturePixels = std::int64_t{16384} * 16384;
 // The most a picture may take while it is decoded at full size, before it is scaled
 // down to the budget.
 inline constexpr std::int64_t maxDecodeBytes = std::int64_t{512} << 20;
-// What decoding one picture may take, in time and in memory beyond the caller's.
+// What decoding one picture may take, in CPU time and in memory beyond the caller's.
 inline constexpr std::chrono::milliseconds pictureTime{10'000};
+// The wall time a busy machine may stretch that work to: as long as a file's whole
+// reading is given, so that a slow machine's decoding is not ended before the reading's
+// own budget.
+inline constexpr std::chrono::milliseconds pictureWallTime{25'000};
 inline constexpr std::int64_t pictureMemory = maxDecodeBytes + (std::int64_t{128} << 20);
 // Files larger than this are not read into memory.
 inline constexpr std::int64_t maxFileBytes = std::int64_t{256} << 20;
@@ -126,6 +130,7 @@ PictureRead decodePicture(const QByteArray& bytes);
 // decoded within them ends as tooLong or failed. Blocks the calling thread.
 PictureRead decodeApart(const QByteArray& bytes);
 // The same for a file, which is read in the child: the caller never holds its bytes.
+// `time` is the CPU time its decoding may use.
 PictureRead decodeFileApart(const QString& path, std::chrono::milliseconds time = pictureTime);
 // A picture scaled down, keeping its shape, to at most `budget` pixels.
 QImage fitToBudget(const QImage& picture, std::int64_t budget = pixelBudget);

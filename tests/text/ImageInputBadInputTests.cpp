@@ -25,6 +25,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace ZantrelText;
@@ -278,6 +279,33 @@ TEST(BoundedChild, AChildEndsWithItsAnswerAtItsTimeOrPastItsMemory) {
     // A child that stops before it has said all is no answer either.
     const auto silent = [](const BoundedChild::Sender&) {};
     EXPECT_EQ(BoundedChild::run(roomy, silent, receiveOne), Ending::failed);
+}
+
+// A busy machine gives a child few turns: its work is bounded by the CPU time it uses,
+// and only a child that waits past the wall time is ended for it.
+TEST(BoundedChild, AChildsWorkIsBoundedInCpuTimeAndItsWaitInWallTime) {
+    using BoundedChild::Ending;
+    const BoundedChild::Limits slowMachine{std::chrono::milliseconds(60'000), std::int64_t{64} << 20,
+                                           std::chrono::milliseconds(1000)};
+    std::int32_t got = 0;
+    const auto receiveOne = [&got](BoundedChild::Receiver& in) { return in.number(got); };
+    // Off the CPU for longer than its work may take: still answered.
+    const auto late = [](const BoundedChild::Sender& out) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        out.number(9);
+    };
+    EXPECT_EQ(BoundedChild::run(slowMachine, late, receiveOne), Ending::answered);
+    EXPECT_EQ(got, 9);
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto spin = [](const BoundedChild::Sender&) {
+        std::uint64_t turns = 0;
+        for (;;)
+            asm volatile("" : "+r"(turns));
+    };
+    EXPECT_EQ(BoundedChild::run(slowMachine, spin, receiveOne), Ending::tooLong);
+    EXPECT_LT(clock.elapsed(), 50'000);
 }
 
 // A child stuck from its start (on a lock another thread held at the fork) is started
