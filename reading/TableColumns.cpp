@@ -4,6 +4,7 @@
 // (empty cells, a header over two columns) are placed into those columns.
 
 #include "reading/TableFinderSteps.h"
+#include "reading/TableGutters.h"
 
 #include <QRegularExpression>
 
@@ -18,6 +19,8 @@ namespace {
 // Between words of a cell there is one space; between cells, a gap of about a letter
 // height at least.
 constexpr double cellGap = 1.0;
+// Columns, and a cell and a column, that overlap by less than this share no cell.
+constexpr double sliver = 0.3;
 // Rows further apart than this belong to different tables.
 constexpr double tableBreak = 3.5;
 constexpr double proseWordsPerCell = 4.0;
@@ -44,30 +47,55 @@ struct Extent {
     double right;
 };
 
+// The line's words cut into cells at its wide gaps, and at the narrow ones over a gutter
+// the rows share when `gutters` is given.
+Line lineOf(const std::vector<const TableWord*>& words, std::size_t index, double unit,
+            const std::vector<Gutter>* gutters) {
+    Line line;
+    for (const TableWord* word : words) {
+        const double gapLeft = line.segments.empty() ? 0 : line.segments.back().box.right();
+        const double gap = word->box.left() - gapLeft;
+        if (line.segments.empty() || gap >= cellGap * unit ||
+            (gutters && gap > 0 && atGutter(*gutters, index, gapLeft, word->box)))
+            line.segments.emplace_back();
+        Segment& segment = line.segments.back();
+        segment.words.push_back(word);
+        segment.box = segment.box.isNull() ? word->box : segment.box.united(word->box);
+        segment.wordCount += static_cast<int>(
+            word->text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+        segment.text = segment.text.isEmpty() ? word->text : segment.text + QLatin1Char(' ') + word->text;
+        line.box = line.box.isNull() ? word->box : line.box.united(word->box);
+    }
+    return line;
+}
+
+// Each line cut into cells at its wide gaps, and at the narrow ones over a gutter the rows
+// share. Cells of a list are short: a line that a gutter would cut into runs of words is
+// running text beside the list, whose spaces happened to fall in its gutter.
 std::vector<Line> linesOf(const std::vector<const TableWord*>& words, double unit) {
     std::vector<Line> lines;
-    for (const auto& wordsOfLine : visualLines(words)) {
-        Line line;
-        for (const TableWord* word : wordsOfLine) {
-            if (line.segments.empty() || word->box.left() - line.segments.back().box.right() >= cellGap * unit)
-                line.segments.emplace_back();
-            Segment& segment = line.segments.back();
-            segment.words.push_back(word);
-            segment.box = segment.box.isNull() ? word->box : segment.box.united(word->box);
-            segment.wordCount += static_cast<int>(word->text.split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                   Qt::SkipEmptyParts)
-                                                      .size());
-            segment.text = segment.text.isEmpty() ? word->text : segment.text + QLatin1Char(' ') + word->text;
-            line.box = line.box.isNull() ? word->box : line.box.united(word->box);
-        }
-        lines.push_back(std::move(line));
+    const std::vector<std::vector<const TableWord*>> visual = visualLines(words);
+    const std::vector<Gutter> gutters = guttersOf(visual, unit);
+    for (std::size_t i = 0; i < visual.size(); ++i) {
+        const Line wide = lineOf(visual[i], i, unit, nullptr);
+        Line cut = lineOf(visual[i], i, unit, &gutters);
+        auto ofGutter = [&](const Segment& segment) {
+            return std::none_of(wide.segments.begin(), wide.segments.end(), [&](const Segment& other) {
+                return other.words.front() == segment.words.front() && other.words.back() == segment.words.back();
+            });
+        };
+        const bool prose = std::any_of(cut.segments.begin(), cut.segments.end(), [&](const Segment& segment) {
+            return segment.wordCount >= proseWordsPerCell && ofGutter(segment);
+        });
+        lines.push_back(prose ? wide : std::move(cut));
     }
     return lines;
 }
 
 // Column extents from the rows that have the most common number of cells (of rows with
-// two or more; the larger count on a tie). Columns that overlap are one column.
-std::vector<Extent> columnsOf(const std::vector<Line>& lines) {
+// two or more; the larger count on a tie). Columns that overlap are one column, unless
+// only by a sliver: a word boxed a little wide in a list view whose columns nearly touch.
+std::vector<Extent> columnsOf(const std::vector<Line>& lines, double unit) {
     std::map<std::size_t, int> counts;
     for (const Line& line : lines)
         if (line.segments.size() >= 2)
@@ -93,6 +121,13 @@ std::vector<Extent> columnsOf(const std::vector<Line>& lines) {
     std::vector<Extent> columns;
     for (const Extent& extent : extents) {
         if (!columns.empty() && extent.left <= columns.back().right) {
+            const double overlap = columns.back().right - extent.left;
+            if (overlap < sliver * unit && extent.right > columns.back().right) {
+                const double middle = extent.left + overlap / 2;
+                columns.back().right = middle;
+                columns.push_back(Extent{middle, extent.right});
+                continue;
+            }
             columns.back().right = std::max(columns.back().right, extent.right);
             continue;
         }
@@ -102,11 +137,25 @@ std::vector<Extent> columnsOf(const std::vector<Line>& lines) {
 }
 
 // The columns a cell of a row covers; one in a gutter covers the columns on both sides
-// (a header centred over two columns).
-IndexRange columnsCovered(const QRectF& box, const std::vector<Extent>& columns, double slack) {
+// (a header centred over two columns). A cell may stray past its column's edges by
+// half the text's height, but never halfway across the gutter to the next column.
+IndexRange columnsCovered(const QRectF& box, const std::vector<Extent>& columns, double unit) {
+    const double slack = 0.5 * unit;
     int first = -1, last = -1;
-    for (int k = 0; k < static_cast<int>(columns.size()); ++k) {
-        if (box.right() >= columns[k].left - slack && box.left() <= columns[k].right + slack) {
+    const int count = static_cast<int>(columns.size());
+    auto reach = [&](int k, int neighbour) {
+        if (neighbour < 0 || neighbour >= count)
+            return slack;
+        const double gutter = neighbour < k ? columns[k].left - columns[neighbour].right
+                                            : columns[neighbour].left - columns[k].right;
+        return std::min(slack, gutter / 2);
+    };
+    // A cell reaching a sliver into a column it does not stand in.
+    const double least = std::min(sliver * unit, box.width() / 2);
+    for (int k = 0; k < count; ++k) {
+        const double overlap = std::min(box.right(), columns[k].right + reach(k, k + 1)) -
+                               std::max(box.left(), columns[k].left - reach(k, k - 1));
+        if (overlap >= 0 && overlap >= least) {
             if (first < 0)
                 first = k;
             last = k;
@@ -115,7 +164,6 @@ IndexRange columnsCovered(const QRectF& box, const std::vector<Extent>& columns,
     if (first >= 0)
         return {first, last};
     const double middle = box.center().x();
-    const int count = static_cast<int>(columns.size());
     if (middle < columns.front().left)
         return {0, 0};
     for (int k = 0; k + 1 < count; ++k)
@@ -130,10 +178,10 @@ struct PlacedCell {
     int wordCount = 0;
 };
 
-std::vector<PlacedCell> placed(const Line& line, const std::vector<Extent>& columns, double slack) {
+std::vector<PlacedCell> placed(const Line& line, const std::vector<Extent>& columns, double unit) {
     std::vector<PlacedCell> cells;
     for (const Segment& segment : line.segments) {
-        const IndexRange range = columnsCovered(segment.box, columns, slack);
+        const IndexRange range = columnsCovered(segment.box, columns, unit);
         if (!cells.empty() && range.lowerBound <= cells.back().columns.upperBound) {
             // Two pieces of one cell ("$" and "12.00").
             PlacedCell& previous = cells.back();
@@ -275,15 +323,14 @@ const QRegularExpression& listMarkerPattern() {
 
 // Rows of one table, or nothing when these rows are running text, code or a list.
 std::optional<DocumentTable> tableOf(std::vector<Line> lines, double unit, const QSizeF& pictureSize) {
-    const std::vector<Extent> columns = columnsOf(lines);
+    const std::vector<Extent> columns = columnsOf(lines, unit);
     if (columns.size() < 2)
         return std::nullopt;
-    const double slack = 0.5 * unit;
     const int columnCount = static_cast<int>(columns.size());
     // A leading or trailing row with a single cell that starts in the first column is a
     // title or a note; one further right is a group header or a last total.
     auto outside = [&](const Line& line) {
-        return line.segments.size() < 2 && columnsCovered(line.box, columns, slack).lowerBound == 0;
+        return line.segments.size() < 2 && columnsCovered(line.box, columns, unit).lowerBound == 0;
     };
     while (!lines.empty() && outside(lines.front()))
         lines.erase(lines.begin());
@@ -303,7 +350,7 @@ std::optional<DocumentTable> tableOf(std::vector<Line> lines, double unit, const
     const std::vector<bool> startsRow =
         usualGap > 0 ? levelCentredCells(lines, wrappedLineGap * usualGap) : std::vector<bool>(lines.size(), false);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::vector<PlacedCell> cells = placed(lines[i], columns, slack);
+        std::vector<PlacedCell> cells = placed(lines[i], columns, unit);
         const double gap = i == 0 ? 0 : lines[i].box.top() - lines[i - 1].box.bottom();
         const bool close = i > 0 && usualGap > 0 && gap < wrappedLineGap * usualGap;
         if (close && !startsRow[i] && continues(rows.back(), cells)) {

@@ -136,6 +136,25 @@ TEST(TableFinderAligned, OneMultiCellRowIsNoTable) {
     EXPECT_TRUE(tablesOf({}).empty());
 }
 
+// A list view sets its columns apart by little more than a word space (6 px here against
+// spaces of 4 px): the gutters the rows share part the cells, and a sentence over the list
+// whose space falls into a gutter keeps its words together.
+TEST(TableFinderAligned, ListViewColumnsNarrowerThanACellGap) {
+    const QList<QStringList> rows{{"Name", "Size", "Kind"},
+                                  {"report.pdf", "2 MB", "Document"},
+                                  {"notes.txt", "14 KB", "Text"},
+                                  {"backup.tar.gz", "1 GB", "Archive"},
+                                  {"a.png", "9 KB", "Image"}};
+    const QList<double> columns{20, 20 + 13 * charWidth + 6, 20 + 13 * charWidth + 6 + 5 * charWidth + 6};
+    EXPECT_EQ(onlyTable(gridWords(rows, columns)), tabSeparated(rows).toStdString());
+
+    std::vector<TableWord> words;
+    addText(words, QStringLiteral("Spreadsheets: the folder below holds these files today"), 20, 0);
+    auto list = gridWords(rows, columns, 24);
+    words.insert(words.end(), list.begin(), list.end());
+    EXPECT_EQ(onlyTable(words), tabSeparated(rows).toStdString());
+}
+
 // ---- Tables drawn with rules -----------------------------------------------------------
 
 TEST(TableFinderRuled, GridCutsCellsAndMissingRuleMergesThem) {
