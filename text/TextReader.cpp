@@ -4,6 +4,9 @@
 #include "text/DocumentPass.h"
 #include "text/VisionRunner.h"
 
+#include "reading/DocumentRequest.h"
+#include "reading/TableFinder.h"
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -100,7 +103,7 @@ QCoro::Task<Reading> read(QImage image, ReadOptions options, ReadPasses passes, 
 
     TextLayout layout(pieces);
     std::optional<TableText> table;
-    if (options.tables && looksTabular(layout))
+    if (options.tables && (looksTabular(layout) || alignsInColumns(textObservations, width, height)))
         table = co_await passes.document(image, width, height, options, pieces, stop);
 
     codes = uniqueCodes(codes);
@@ -181,6 +184,17 @@ bool looksTabular(const TextLayout& layout) {
         for (const auto& row : block.rows)
             tabbed += row.tabbed ? 1 : 0;
     return tabbed > 2;
+}
+
+bool alignsInColumns(const TextObservations& observations, double width, double height) {
+    TextObservations proportional;
+    for (const auto& observation : observations)
+        if (observation.cellWidth <= 0)
+            proportional.push_back(observation);
+    const QSizeF size(width, height);
+    const auto words = ZantrelReading::RecognizeDocumentsRequest::wordsOf(proportional, size);
+    const auto tables = ZantrelReading::TableFinder::findTables(words, {}, size);
+    return std::any_of(tables.begin(), tables.end(), [](const auto& table) { return table.rows.size() >= 3; });
 }
 
 QRectF pixelBox(const QRectF& normalized, double width, double height) {

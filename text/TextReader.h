@@ -67,6 +67,10 @@ QList<TextPiece> textPieces(const TextObservations& observations, double width, 
 
 // Three or more rows with a wide gap, over all blocks.
 bool looksTabular(const TextLayout& layout);
+// Whether the words of proportional text stand in a table without rules of three rows or
+// more, in a picture of W × H pixels: columns a list view sets apart by little more than a
+// word space leave no wide gap for the layout to see. Fixed-width text keeps its lines.
+bool alignsInColumns(const TextObservations& observations, double width, double height);
 
 // A normalized box (origin bottom left) in pixels of a W × H picture (origin top left);
 // no rounding, no clipping.
