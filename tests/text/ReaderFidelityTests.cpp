@@ -1405,8 +1405,9 @@ TEST(ReaderFidelity, MathSignsTheModelsCannotWriteAreReadAsDrawnAndTheirLookAlik
             const QStringList got = linesOf(read(drawLines(lines, family, pixels, 520)).text(LineMode::keep));
             ASSERT_EQ(got.size(), lines.size()) << family.toStdString() << " " << pixels;
             EXPECT_EQ(got[0], lines[0]) << family.toStdString() << " " << pixels;
-            if (pixels > 16)
+            if (pixels > 16) {
                 EXPECT_EQ(got[1], lines[1]) << family.toStdString() << " " << pixels;
+            }
             // The ordinary signs the same page draws.
             EXPECT_TRUE(got[2].contains(QStringLiteral("#7")) && got[2].endsWith(QStringLiteral("up 12-3")) &&
                         got[2].count(u'=') == 2 && got[2].count(u'+') == 2)
