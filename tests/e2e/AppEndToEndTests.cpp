@@ -4,6 +4,7 @@
 #include "tests/e2e/AppDriver.h"
 #include "tests/e2e/ClipboardPicture.h"
 #include "tests/support/BadInputs.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDBusConnection>
@@ -265,10 +266,10 @@ TEST_F(AppEndToEnd, TwoStartsAtOnceLeaveOneAppAndTheOtherHandsItsRequestOver) {
         QProcess& first = startApp();
         QProcess& second = startApp();
         ASSERT_TRUE(TestSupport::waitUntil(
-            [&] { return first.state() == QProcess::NotRunning || second.state() == QProcess::NotRunning; },
+            [&] { return TestSupport::ended(first) || TestSupport::ended(second); },
             std::chrono::seconds(30)))
             << attempt;
-        QProcess& ended = first.state() == QProcess::NotRunning ? first : second;
+        QProcess& ended = TestSupport::ended(first) ? first : second;
         QProcess& running = &ended == &first ? second : first;
         EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit) << attempt;
         EXPECT_EQ(ended.exitCode(), 0) << attempt << ": " << ended.readAllStandardError().toStdString();

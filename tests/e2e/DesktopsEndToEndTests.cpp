@@ -3,6 +3,7 @@
 // grab shortcuts) and GNOME (no global shortcuts for apps; its first screenshot asks).
 
 #include "tests/e2e/ClipboardPicture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/GnomeSession.h"
 #include "tests/support/KdeSession.h"
 
@@ -74,26 +75,33 @@ TestSupport::CommandResult clipboardRouteGrab(const DesktopSession& session) {
 }
 
 // Starts `glyphnab grab` until the app takes it: on a busy machine the app may not answer
-// its name in time at first, as a person's first press may find it.
-QProcess* startGrab(DesktopSession& session, const std::function<bool()>& taken) {
+// its name in time at first, as a person's first press may find it. What the app writes
+// meanwhile is read; a grab that ends with any other answer fails at once.
+QProcess* startGrab(DesktopSession& session, QProcess& glyphnab, const std::function<bool()>& taken) {
     QString refused;
     QProcess* grab = nullptr;
     const bool started = DesktopSession::waitFor(
         [&] {
             refused.clear();
             grab = &session.start(app, {QStringLiteral("grab")});
-            if (!DesktopSession::waitFor([&] { return taken() || grab->state() != QProcess::Running; }, 120s)) {
+            const bool settled = DesktopSession::waitFor(
+                [&] {
+                    TestSupport::drain(glyphnab);
+                    return taken() || TestSupport::ended(*grab);
+                },
+                120s);
+            if (!settled) {
                 refused = QStringLiteral("the grab was not taken within two minutes");
                 return true;
             }
-            if (grab->state() == QProcess::Running)
+            if (!TestSupport::ended(*grab))
                 return true;
-            refused = QString::fromUtf8(grab->readAllStandardError());
+            refused = QString::fromStdString(TestSupport::errorsOf(*grab));
             return !(refused.contains(QStringLiteral("does not answer")) ||
                      refused.contains(QStringLiteral("isn't ready yet")));
         },
         240s);
-    EXPECT_TRUE(started && refused.isEmpty()) << refused.toStdString();
+    EXPECT_TRUE(started && refused.isEmpty()) << refused.toStdString() << TestSupport::errorsOf(glyphnab);
     return started && refused.isEmpty() ? grab : nullptr;
 }
 
@@ -110,7 +118,7 @@ TEST(KdeEndToEnd, TheGrabShortcutsAreKGlobalAccelsActionsAndAPressAndADragCopyTh
     // On screen before the grab pictures it.
     ASSERT_TRUE(TestSupport::waitForLine(text, QStringLiteral("painted"), 60s));
     QProcess& glyphnab = startApp(session, state, true);
-    ASSERT_TRUE(ownsItsName(session)) << glyphnab.readAllStandardError().toStdString();
+    ASSERT_TRUE(ownsItsName(session)) << TestSupport::errorsOf(glyphnab);
 
     // Listed under the app's desktop file, with the stored keys (Ctrl+Shift+Meta+T).
     const QStringList grab{QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/kglobalaccel"),
@@ -166,7 +174,7 @@ TEST(KdeEndToEnd, TheClipboardRouteReadsThePictureWhileAnotherAppHasTheFocus) {
     defaults.setValue(QStringLiteral("preferences"), QByteArray(R"({"onboarded":true,"route":"clipboard"})"));
     defaults.sync();
     QProcess& glyphnab = session.start(app, {QStringLiteral("--state-dir"), state.path()});
-    ASSERT_TRUE(ownsItsName(session)) << glyphnab.readAllStandardError().toStdString();
+    ASSERT_TRUE(ownsItsName(session)) << TestSupport::errorsOf(glyphnab);
     QProcess& other = session.start(helper, {QStringLiteral("window"), QStringLiteral("#ffffff"), QStringLiteral("Another app")});
     ASSERT_TRUE(TestSupport::waitForLine(other, QStringLiteral("painted"), 60s));
     ASSERT_TRUE(ClipboardPicture::offerOnWayland(session, ClipboardPicture::png(QStringLiteral("Pictures read aside"))));
@@ -184,11 +192,11 @@ TEST(KdeEndToEnd, APanelThatComesAfterTheAppGetsTheIconAndTheMenuToDraw) {
     if (!session.isRunning())
         GTEST_SKIP() << session.error().toStdString();
     QProcess& glyphnab = startApp(session, state, true);
-    ASSERT_TRUE(ownsItsName(session)) << glyphnab.readAllStandardError().toStdString();
+    ASSERT_TRUE(ownsItsName(session)) << TestSupport::errorsOf(glyphnab);
     QProcess& panel = session.start(helper, {QStringLiteral("tray")});
     ASSERT_TRUE(TestSupport::waitForLine(panel, QStringLiteral("ready"), 60s));
     const std::optional<QString> line = TestSupport::waitForLine(panel, QStringLiteral("registered "), 60s);
-    ASSERT_TRUE(line.has_value()) << glyphnab.readAllStandardError().toStdString();
+    ASSERT_TRUE(line.has_value()) << TestSupport::errorsOf(glyphnab);
     const QString item = line->mid(QStringLiteral("registered ").size()).trimmed();
     const auto menuPath = session.call({item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.freedesktop.DBus.Properties"),
                                         QStringLiteral("Get"), QStringLiteral("ss"), QStringLiteral("org.kde.StatusNotifierItem"),
@@ -222,7 +230,7 @@ TEST(GnomeEndToEnd, TheFirstRunGivesTheGrabCommandsAPromptAnsweredLateIsKeptAndA
         GTEST_SKIP() << session.error().toStdString();
     const auto eval = [&](const QString& script) { return session.eval(script).value_or(QString()); };
     QProcess& glyphnab = startApp(session, state, false);
-    ASSERT_TRUE(ownsItsName(session)) << glyphnab.readAllStandardError().toStdString();
+    ASSERT_TRUE(ownsItsName(session)) << TestSupport::errorsOf(glyphnab);
     const QString pid = QString::number(glyphnab.processId());
     // The shell notes the app's windows and the first dialog as they come: short-lived ones
     // are seen however late the test looks.
@@ -269,7 +277,7 @@ TEST(GnomeEndToEnd, TheFirstRunGivesTheGrabCommandsAPromptAnsweredLateIsKeptAndA
     ASSERT_TRUE(DesktopSession::waitFor([&] { return (text = frame(QStringLiteral("Text to grab"))).topLeft() == QPoint(1000, 700); }, 60s));
 
     // The first screenshot asks; a person takes a while to answer, and the app still waits.
-    QProcess* grab = startGrab(session, [&] { return eval(QStringLiteral("globalThis.glyphnab.prompt")) != u"0"; });
+    QProcess* grab = startGrab(session, glyphnab, [&] { return eval(QStringLiteral("globalThis.glyphnab.prompt")) != u"0"; });
     ASSERT_NE(grab, nullptr);
     EXPECT_TRUE(DesktopSession::waitFor(
         [&] { return eval(QStringLiteral("imports.gi.GLib.get_monotonic_time() - globalThis.glyphnab.prompt > 15e6")) == u"true"; },
@@ -299,7 +307,7 @@ TEST(GnomeEndToEnd, TheFirstRunGivesTheGrabCommandsAPromptAnsweredLateIsKeptAndA
         ASSERT_EQ(eval(pointer.arg(QStringLiteral("p.notify_absolute_motion(now(), %1, %2)").arg(at.x()).arg(at.y()))), u"true");
     }
     ASSERT_EQ(eval(pointer.arg(QStringLiteral("p.notify_button(now(), 1, input.ButtonState.RELEASED)"))), u"true");
-    ASSERT_TRUE(grab->waitForFinished(180000)) << glyphnab.readAllStandardError().toStdString();
+    ASSERT_TRUE(TestSupport::waitForEnd(*grab, 180s, glyphnab)) << TestSupport::errorsOf(glyphnab);
     EXPECT_EQ(QString::fromUtf8(grab->readAllStandardOutput()).trimmed(), QStringLiteral("Glyphnab reads GNOME"))
         << grab->readAllStandardError().toStdString();
     // The copy's own small window has no title: it is no notice.
@@ -319,7 +327,7 @@ TEST(GnomeEndToEnd, TheFirstRunGivesTheGrabCommandsAPromptAnsweredLateIsKeptAndA
 
     // The next grab opens the overlay without asking again, and Esc ends it.
     eval(QStringLiteral("globalThis.glyphnab.prompt = 0; true"));
-    QProcess* again = startGrab(session, [&] { return eval(covered) == u"true"; });
+    QProcess* again = startGrab(session, glyphnab, [&] { return eval(covered) == u"true"; });
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(eval(QStringLiteral("globalThis.glyphnab.prompt")), u"0");
     ASSERT_EQ(eval(QStringLiteral(
@@ -329,7 +337,7 @@ TEST(GnomeEndToEnd, TheFirstRunGivesTheGrabCommandsAPromptAnsweredLateIsKeptAndA
                   "k.notify_keyval(now(), input.KEY_Escape, input.KeyState.PRESSED);"
                   "k.notify_keyval(now(), input.KEY_Escape, input.KeyState.RELEASED); true")),
               u"true");
-    EXPECT_TRUE(again->waitForFinished(60000));
+    EXPECT_TRUE(TestSupport::waitForEnd(*again, 60s, glyphnab));
     EXPECT_TRUE(DesktopSession::waitFor([&] { return eval(covered) == u"false"; }, 60s));
 }
 
@@ -344,7 +352,7 @@ TEST(GnomeEndToEnd, ADenyIsToldAndAskedAgainAndALapsedQuestionIsToldAndGoes) {
         GTEST_SKIP() << session.error().toStdString();
     const auto eval = [&](const QString& script) { return session.eval(script).value_or(QString()); };
     QProcess& glyphnab = startApp(session, state, true);
-    ASSERT_TRUE(ownsItsName(session)) << glyphnab.readAllStandardError().toStdString();
+    ASSERT_TRUE(ownsItsName(session)) << TestSupport::errorsOf(glyphnab);
     ASSERT_EQ(eval(QStringLiteral(
                   "globalThis.glyphnab = {prompts: 0};"
                   "Main.layoutManager.modalDialogGroup.connect('actor-added', (g, d) => d.connect('opened', () => {"
@@ -361,10 +369,10 @@ TEST(GnomeEndToEnd, ADenyIsToldAndAskedAgainAndALapsedQuestionIsToldAndGoes) {
     };
 
     // Denied: the command says so, and the answer is not kept.
-    QProcess* denied = startGrab(session, [&] { return prompts() == 1; });
+    QProcess* denied = startGrab(session, glyphnab, [&] { return prompts() == 1; });
     ASSERT_NE(denied, nullptr);
     ASSERT_TRUE(session.pressDialogButton(QStringLiteral("Deny")));
-    ASSERT_TRUE(denied->waitForFinished(60000));
+    ASSERT_TRUE(TestSupport::waitForEnd(*denied, 60s, glyphnab));
     EXPECT_NE(denied->exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(denied->readAllStandardError()).contains(QStringLiteral("denied")));
     EXPECT_FALSE(stored().contains(QStringLiteral("\"no\""))) << stored().toStdString();
@@ -374,9 +382,9 @@ TEST(GnomeEndToEnd, ADenyIsToldAndAskedAgainAndALapsedQuestionIsToldAndGoes) {
     // The next grab asks again; left unanswered, the question lapses.
     QElapsedTimer waited;
     waited.start();
-    QProcess* lapsed = startGrab(session, [&] { return prompts() == 2; });
+    QProcess* lapsed = startGrab(session, glyphnab, [&] { return prompts() == 2; });
     ASSERT_NE(lapsed, nullptr);
-    ASSERT_TRUE(lapsed->waitForFinished(120000));
+    ASSERT_TRUE(TestSupport::waitForEnd(*lapsed, 120s, glyphnab));
     EXPECT_LT(waited.elapsed(), 90000) << "no silent minute after the question gave up";
     EXPECT_NE(lapsed->exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(lapsed->readAllStandardError()).contains(QStringLiteral("unanswered")));
@@ -399,7 +407,7 @@ TEST(GnomeEndToEnd, TheClipboardRouteReadsThePictureWhileAnotherAppHasTheFocus) 
     defaults.setValue(QStringLiteral("preferences"), QByteArray(R"({"onboarded":true,"route":"clipboard"})"));
     defaults.sync();
     QProcess& glyphnab = session.start(app, {QStringLiteral("--state-dir"), state.path()});
-    ASSERT_TRUE(ownsItsName(session)) << glyphnab.readAllStandardError().toStdString();
+    ASSERT_TRUE(ownsItsName(session)) << TestSupport::errorsOf(glyphnab);
     // Another app puts the picture on the clipboard and keeps the keyboard, as a screenshot
     // tool's window does.
     const QString picture = session.home() + QStringLiteral("/clipped.png");

@@ -3,6 +3,7 @@
 // shows that output's picture, dimmed, and a drag on either output copies that output's text.
 
 #include "GlyphnabCore/Words.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/GnomeSession.h"
 #include "tests/support/KdeSession.h"
 #include "tests/support/WaylandSession.h"
@@ -23,6 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using TestSupport::CommandResult;
+using TestSupport::ended;
+using TestSupport::errorsOf;
 
 const QString app = QStringLiteral(GLYPHNAB_APP_PATH);
 const QString helper = QStringLiteral(GLYPHNAB_TEST_HELPER_PATH);
@@ -63,20 +66,6 @@ struct Desk {
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     return TestSupport::DesktopSession::waitFor(condition, limit);
-}
-
-// Whether a program has ended. The test runs no event loop, so a program's end is noticed
-// only when a wait looks for it.
-bool ended(QProcess& process) {
-    return process.state() == QProcess::NotRunning || process.waitForFinished(0);
-}
-
-// What a program wrote to its standard error so far. The test runs no event loop, so a
-// program's pipes are read only when a wait asks for it.
-std::string errorsOf(QProcess& process) {
-    if (process.state() == QProcess::Running)
-        process.waitForReadyRead(200);
-    return process.readAllStandardError().toStdString();
 }
 
 // Whether the picture shows `colour` (dimmed by the overlay when `dimmed`) away from the
@@ -153,8 +142,8 @@ struct Covered {
 
 // Starts `glyphnab grab` until the app takes it (it owns its name a moment before its model
 // is ready, and says so), then waits until each output's overlay shows that output's
-// picture, dimmed. A grab that ends any other way fails.
-Covered grabUntilCovered(const Desk& desk) {
+// picture, dimmed, reading what the app writes meanwhile. A grab that ends any other way fails.
+Covered grabUntilCovered(const Desk& desk, QProcess& glyphnab) {
     const QString notReady = GlyphnabCore::Words::errorNotReady(QStringLiteral("Glyphnab"));
     QProcess* grab = nullptr;
     std::vector<QImage> seen;
@@ -167,6 +156,7 @@ Covered grabUntilCovered(const Desk& desk) {
             covered = waitFor(
                           [&] {
                               QThread::msleep(static_cast<unsigned long>(desk.screenshotPause.count()));
+                              TestSupport::drain(glyphnab);
                               return ended(*grab) || allShow(desk, true, seen);
                           },
                           120s) &&
@@ -213,6 +203,7 @@ void grabOnEachOutput(const Desk& desk, const QTemporaryDir& state, Started& sta
     // answer: it is ready once it answers there.
     ASSERT_TRUE(waitFor(
         [&] {
+            TestSupport::drain(glyphnab);
             return desk.run(QStringLiteral("busctl"),
                             {QStringLiteral("--user"), QStringLiteral("--timeout=3"), QStringLiteral("introspect"),
                              QStringLiteral("org.glyphnab.Glyphnab"), QStringLiteral("/org/glyphnab/Glyphnab")})
@@ -223,7 +214,7 @@ void grabOnEachOutput(const Desk& desk, const QTemporaryDir& state, Started& sta
 
     for (int output = 0; output < 2; ++output) {
         SCOPED_TRACE(output == 0 ? "a drag on the first output" : "a drag on the second output");
-        const Covered covered = grabUntilCovered(desk);
+        const Covered covered = grabUntilCovered(desk, glyphnab);
         QProcess* grab = covered.grab;
         // Told by what the outputs showed while the overlay was up: once the pick has ended
         // the shell may draw them again.
@@ -231,7 +222,7 @@ void grabOnEachOutput(const Desk& desk, const QTemporaryDir& state, Started& sta
             GTEST_SKIP() << desk.undrawn.toStdString() << covered.described();
         ASSERT_NE(grab, nullptr) << covered.described() << errorsOf(glyphnab);
         ASSERT_TRUE(desk.drag(output, desk.textArea(output)));
-        ASSERT_TRUE(grab->waitForFinished(120000)) << errorsOf(glyphnab);
+        ASSERT_TRUE(TestSupport::waitForEnd(*grab, 120s, glyphnab)) << errorsOf(glyphnab);
         EXPECT_EQ(QString::fromUtf8(grab->readAllStandardOutput()).simplified(), shown[output].text)
             << grab->readAllStandardError().toStdString();
         QString copied;
@@ -301,7 +292,7 @@ TEST(TwoOutputsEndToEnd, SwayEachOutputShowsItsOwnPictureAndADragOnEitherCopiesI
         session.run(app, {});
         ASSERT_TRUE(waitFor([&] { return session.swaymsg({settings, QStringLiteral("focus")}).exitCode == 0; }, 60s));
         ASSERT_EQ(session.swaymsg({settings, QStringLiteral("kill")}).exitCode, 0);
-        const Covered covered = grabUntilCovered(desk);
+        const Covered covered = grabUntilCovered(desk, *started.app);
         QProcess* grab = covered.grab;
         ASSERT_NE(grab, nullptr) << covered.described() << started.appErrors();
         grab->kill();

@@ -2,7 +2,9 @@
 // grab command pictures the screens through the portal's Screenshot and covers the output
 // with the frozen picture; without a portal the app says what is missing.
 
+#include "GlyphnabCore/Words.h"
 #include "tests/e2e/ClipboardPicture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SessionProcesses.h"
 #include "tests/support/WaylandSession.h"
 
@@ -18,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -199,16 +202,20 @@ protected:
         // On screen before the portal pictures it: on a busy machine the app can be up first.
         ASSERT_TRUE(TestSupport::waitForLine(text, QStringLiteral("painted"), std::chrono::seconds(60)));
         app_ = &session.start(app, {QStringLiteral("--state-dir"), state_.path()});
-        ASSERT_TRUE(waitForName(session)) << app_->readAllStandardError().toStdString();
+        ASSERT_TRUE(waitForName(session)) << TestSupport::errorsOf(*app_);
     }
 
-    static bool waitForName(const WaylandSession& session) {
+    bool waitForName(const WaylandSession& session) {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 60000) {
+            TestSupport::drain(*app_);
+            // Owned a while before it answers calls on the thread that draws: a grab asked in
+            // between is told that it does not answer.
             const auto owned = session.run(QStringLiteral("busctl"),
-                                           {QStringLiteral("--user"), QStringLiteral("status"),
-                                            QStringLiteral("org.glyphnab.Glyphnab")},
+                                           {QStringLiteral("--user"), QStringLiteral("--timeout=3"),
+                                            QStringLiteral("introspect"), QStringLiteral("org.glyphnab.Glyphnab"),
+                                            QStringLiteral("/org/glyphnab/Glyphnab")},
                                            std::chrono::seconds(5));
             if (owned.finished && owned.exitCode == 0)
                 return true;
@@ -218,22 +225,32 @@ protected:
     }
 
     // Starts `glyphnab grab` once the app's overlay is up for it; the app owns its name a
-    // moment before its model is ready, and says so.
+    // moment before its model is ready, and says so. A grab that ends any other way fails at
+    // once, with what it wrote in `grabSaid_`.
     QProcess* startGrab(WaylandSession& session) {
+        const QString notReady = GlyphnabCore::Words::errorNotReady(QStringLiteral("Glyphnab"));
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 60000) {
             QProcess& grab = session.start(app, {QStringLiteral("grab")});
-            const bool covered =
-                waitFor([&] { return session.fullScreenWindowsOf(app_->processId()) >= 1 ||
-                                     grab.state() == QProcess::NotRunning; },
-                        30000);
-            if (covered && grab.state() == QProcess::Running)
+            const bool covered = waitFor(
+                [&] {
+                    TestSupport::drain(*app_);
+                    return session.fullScreenWindowsOf(app_->processId()) >= 1 || TestSupport::ended(grab);
+                },
+                30000);
+            if (covered && !TestSupport::ended(grab))
                 return &grab;
+            grabSaid_ = TestSupport::errorsOf(grab);
+            if (TestSupport::ended(grab) && !QString::fromStdString(grabSaid_).contains(notReady))
+                return nullptr;
             QThread::msleep(200);
         }
         return nullptr;
     }
+
+    // What the app wrote to its standard error, and what the last grab that ended wrote.
+    std::string said() { return grabSaid_ + TestSupport::errorsOf(*app_); }
 
     static bool waitFor(const std::function<bool()>& condition, int milliseconds) {
         QElapsedTimer timer;
@@ -248,6 +265,7 @@ protected:
 
     QTemporaryDir state_;
     QProcess* app_ = nullptr;
+    std::string grabSaid_;
 };
 
 TEST_F(WaylandEndToEnd, TheGrabCommandCoversTheOutputWithThePortalsPictureAndEndsWithTheCaller) {
@@ -257,7 +275,7 @@ TEST_F(WaylandEndToEnd, TheGrabCommandCoversTheOutputWithThePortalsPictureAndEnd
         return;
     // The command waits for the pick; leaving the bus ends the pick with it.
     QProcess* grab = startGrab(session);
-    ASSERT_NE(grab, nullptr) << app_->readAllStandardError().toStdString();
+    ASSERT_NE(grab, nullptr) << said();
     grab->kill();
     grab->waitForFinished(30000);
     EXPECT_TRUE(waitFor([&] { return session.fullScreenWindowsOf(app_->processId()) == 0; }, 30000));
@@ -280,13 +298,13 @@ TEST_F(WaylandEndToEnd, TheGrabCommandAndADragPutTheTextOnTheClipboard) {
     if (HasFatalFailure() || IsSkipped())
         return;
     QProcess* started = startGrab(session);
-    ASSERT_NE(started, nullptr) << app_->readAllStandardError().toStdString();
+    ASSERT_NE(started, nullptr) << said();
     QProcess& grab = *started;
     const auto dragged = session.run(QStringLiteral(GLYPHNAB_WL_POINTER_PATH),
                                      {QStringLiteral("1280"), QStringLiteral("800"), QStringLiteral("5"),
                                       QStringLiteral("5"), QStringLiteral("700"), QStringLiteral("90")});
     ASSERT_EQ(dragged.exitCode, 0) << dragged.err.toStdString();
-    ASSERT_TRUE(grab.waitForFinished(90000)) << app_->readAllStandardError().toStdString();
+    ASSERT_TRUE(TestSupport::waitForEnd(grab, std::chrono::seconds(90), *app_)) << TestSupport::errorsOf(*app_);
     EXPECT_EQ(QString::fromUtf8(grab.readAllStandardOutput()).trimmed(), QStringLiteral("Glyphnab reads Wayland"))
         << grab.readAllStandardError().toStdString();
     const auto copied = session.clipboardText();
@@ -339,7 +357,7 @@ TEST_F(WaylandEndToEnd, WithoutATrayTheWindowsCarryTheMainMenuAndItsQuitEndsTheA
     session.run(app, {}, std::chrono::seconds(60));
     QRect window;
     ASSERT_TRUE(waitFor([&] { return !(window = contentOf(session, app_->processId())).isEmpty(); }, 60000))
-        << app_->readAllStandardError().toStdString();
+        << TestSupport::errorsOf(*app_);
     const auto click = [&](const QPoint& at) {
         const auto clicked = session.run(QStringLiteral(GLYPHNAB_WL_POINTER_PATH),
                                          {QStringLiteral("1280"), QStringLiteral("800"), QString::number(at.x()),
@@ -392,7 +410,7 @@ TEST_F(WaylandEndToEnd, TextFromFileOpensTheDesktopsFileChooserTitledAfterTheIte
         return owner;
     };
     qint64 owner = 0;
-    ASSERT_TRUE(waitFor([&] { return (owner = chooser()) != 0; }, 60000)) << app_->readAllStandardError().toStdString();
+    ASSERT_TRUE(waitFor([&] { return (owner = chooser()) != 0; }, 60000)) << TestSupport::errorsOf(*app_);
     EXPECT_NE(owner, app_->processId()) << "the desktop's chooser, not the app's own dialog";
     if (const QString shots = qEnvironmentVariable("GLYPHNAB_SHOTS"); !shots.isEmpty())
         session.run(QStringLiteral("grim"), {shots + QStringLiteral("/file-chooser-sway.png")});
