@@ -161,6 +161,11 @@ protected:
             ADD_FAILURE() << "no pick: " << probe.readAllStandardError().toStdString();
             return std::nullopt;
         }
+        // Picking starts before a busy server maps the overlay: a drag before then goes to the page.
+        if (!session_.waitForWindow(overlayTitle, std::chrono::seconds(60))) {
+            ADD_FAILURE() << "no overlay: " << probe.readAllStandardError().toStdString();
+            return std::nullopt;
+        }
         dragOver(band);
         const std::optional<QString> captured = waitForLine(probe, QStringLiteral("captured "), std::chrono::seconds(60));
         const QStringList n = captured ? captured->split(u' ').mid(1) : QStringList();
