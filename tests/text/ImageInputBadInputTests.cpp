@@ -242,6 +242,17 @@ TEST(ImageInputDecoderCaps, PicturesDecodedApartComeBackAsDecodedHere) {
 
 }
 
+namespace {
+
+// A child that works without end and never answers.
+void spinForever(const BoundedChild::Sender&) {
+    std::uint64_t turns = 0;
+    for (;;)
+        asm volatile("" : "+r"(turns));
+}
+
+}  // namespace
+
 // The child's three endings: its answer, killed at its time, killed past its memory.
 TEST(BoundedChild, AChildEndsWithItsAnswerAtItsTimeOrPastItsMemory) {
     using BoundedChild::Ending;
@@ -256,12 +267,7 @@ TEST(BoundedChild, AChildEndsWithItsAnswerAtItsTimeOrPastItsMemory) {
 
     QElapsedTimer clock;
     clock.start();
-    const auto spin = [](const BoundedChild::Sender&) {
-        std::uint64_t turns = 0;
-        for (;;)
-            asm volatile("" : "+r"(turns));
-    };
-    EXPECT_EQ(BoundedChild::run(quick, spin, receiveOne), Ending::tooLong);
+    EXPECT_EQ(BoundedChild::run(quick, spinForever, receiveOne), Ending::tooLong);
     EXPECT_LT(clock.elapsed(), 30'000);
 
 #if !defined(__SANITIZE_ADDRESS__)
@@ -299,12 +305,7 @@ TEST(BoundedChild, AChildsWorkIsBoundedInCpuTimeAndItsWaitInWallTime) {
 
     QElapsedTimer clock;
     clock.start();
-    const auto spin = [](const BoundedChild::Sender&) {
-        std::uint64_t turns = 0;
-        for (;;)
-            asm volatile("" : "+r"(turns));
-    };
-    EXPECT_EQ(BoundedChild::run(slowMachine, spin, receiveOne), Ending::tooLong);
+    EXPECT_EQ(BoundedChild::run(slowMachine, spinForever, receiveOne), Ending::tooLong);
     EXPECT_LT(clock.elapsed(), 50'000);
 }
 
