@@ -18,4 +18,10 @@ namespace ZantrelReading {
 // `glyph` the text's median glyph height there.
 void restoreSpacesBeforeBrackets(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes, double glyph);
 
+// The same for a sign of arithmetic or relation ("x ± 3 ≤ 10", "45 ≠ 51", "a — b"): a word
+// is split beside such a sign where the ink between them is as wide as a word space, and
+// kept whole where the sign stands as close as letters do ("a+b"). Fixed-width lines are
+// spaced by their cells instead. Each word's glyphs must spell its text.
+void restoreSpacesBesideSigns(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes, double glyph);
+
 }  // namespace ZantrelReading

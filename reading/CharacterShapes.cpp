@@ -15,6 +15,25 @@ int partsOf(QChar c) {
     return 1;
 }
 
+// The box of the ink within `area` of `gray`; nothing where it holds none.
+std::optional<QRect> inkWithin(const QImage& gray, int threshold, const QRect& area) {
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* row = gray.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (row[x] < threshold)
+                box = box.united(QRect(x, y, 1, 1));
+    }
+    return box.isNull() ? std::nullopt : std::optional(box);
+}
+
+int inkIn(const QImage& gray, int threshold, int x, int top, int bottom) {
+    int count = 0;
+    for (int y = top; y <= bottom; ++y)
+        count += gray.constScanLine(y)[x] < threshold ? 1 : 0;
+    return count;
+}
+
 }  // namespace
 
 std::vector<QRect> wordShapes(const WordBox& word, const std::vector<InkShape>& shapes) {
@@ -44,6 +63,42 @@ std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std
     if (next != inside.size())
         return std::nullopt;
     return glyphs;
+}
+
+std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std::vector<InkShape>& shapes,
+                                                  const QImage& gray, int threshold) {
+    if (std::optional<std::vector<QRect>> plain = characterShapes(word, shapes))
+        return plain;
+    std::vector<QRect> inside = wordShapes(word, shapes);
+    if (inside.size() < 2 || inside.size() + 1 != static_cast<std::size_t>(word.text.size()) ||
+        std::any_of(word.text.begin(), word.text.end(), [](QChar c) { return partsOf(c) != 1; }))
+        return std::nullopt;
+    const auto widest = std::max_element(inside.begin(), inside.end(),
+                                         [](const QRect& a, const QRect& b) { return a.width() < b.width(); });
+    std::vector<int> others;
+    for (auto it = inside.begin(); it != inside.end(); ++it)
+        if (it != widest)
+            others.push_back(it->width());
+    std::nth_element(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(others.size() / 2), others.end());
+    const QRect pair = *widest & gray.rect();
+    if (pair != *widest || pair.width() < 1.5 * others[others.size() / 2] || pair.width() < 6)
+        return std::nullopt;
+    int cut = -1;
+    int faintest = pair.height() + 1;
+    for (int x = pair.left() + pair.width() / 4; x <= pair.right() - pair.width() / 4; ++x) {
+        const int ink = inkIn(gray, threshold, x, pair.top(), pair.bottom());
+        if (ink < faintest) {
+            faintest = ink;
+            cut = x;
+        }
+    }
+    const std::optional<QRect> left = inkWithin(gray, threshold, QRect(pair.topLeft(), QPoint(cut - 1, pair.bottom())));
+    const std::optional<QRect> right = inkWithin(gray, threshold, QRect(QPoint(cut + 1, pair.top()), pair.bottomRight()));
+    if (!left || !right)
+        return std::nullopt;
+    *widest = *right;
+    inside.insert(widest, *left);
+    return inside;
 }
 
 }  // namespace ZantrelReading

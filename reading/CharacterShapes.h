@@ -6,6 +6,7 @@
 #include "reading/LineFragments.h"
 #include "reading/PagePreparation.h"
 
+#include <QImage>
 #include <QRect>
 
 #include <optional>
@@ -19,5 +20,11 @@ std::vector<QRect> wordShapes(const WordBox& word, const std::vector<InkShape>& 
 // The ink of each character of a word, in its order, when the word's ink falls apart
 // into shapes as its characters do (a colon is two, an "i" two).
 std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std::vector<InkShape>& shapes);
+
+// As above, and where two neighbouring characters' ink touches, as a small "pc" can, the
+// one shape as wide as two of the word's others is cut at its faintest column about its
+// middle. `gray` is the picture the shapes were found in, ink darker than `threshold`.
+std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std::vector<InkShape>& shapes,
+                                                  const QImage& gray, int threshold);
 
 }  // namespace ZantrelReading

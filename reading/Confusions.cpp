@@ -68,16 +68,23 @@ bool roundBetween(const GlyphCells& cells) {
     return true;
 }
 
+// The box of the ink under the glyph the recognizer boxed, in whole pixels.
+std::optional<QRect> glyphInkBox(const GlyphSight& sight) {
+    const std::optional<GlyphInk> ink = sight.glyph ? inkOf(*sight.glyph, sight.line.box, sight.shapes) : std::nullopt;
+    if (!ink)
+        return std::nullopt;
+    return QRect(static_cast<int>(ink->left), static_cast<int>(ink->top), static_cast<int>(ink->width),
+                 static_cast<int>(ink->bottom - ink->top));
+}
+
 // Small, the mark runs into the ring and splits the ground inside it in two, one hole over
 // the other; a "6" or a "9" closes one hole, and a "6" whose hook runs into its bowl a
 // sliver over it, not a second hole like the first.
 bool splitRing(const GlyphSight& sight) {
-    const std::optional<GlyphInk> ink = sight.glyph ? inkOf(*sight.glyph, sight.line.box, sight.shapes) : std::nullopt;
-    if (!ink)
+    const std::optional<QRect> box = glyphInkBox(sight);
+    if (!box)
         return false;
-    const QRect box(static_cast<int>(ink->left), static_cast<int>(ink->top), static_cast<int>(ink->width),
-                    static_cast<int>(ink->bottom - ink->top));
-    const std::optional<GlyphCells> cells = glyphCells(sight.gray, sight.threshold, box);
+    const std::optional<GlyphCells> cells = glyphCells(sight.gray, sight.threshold, *box);
     return cells && closesStackedHoles(*cells, 3) && widestInMiddle(*cells) &&
            (sight.word.text[sight.at] != u'8' || roundBetween(*cells));
 }
@@ -107,7 +114,26 @@ bool dottedRing(const GlyphSight& sight) {
            std::abs(offset.y()) <= 0.2 * ring.height();
 }
 
-bool markedZero(const GlyphSight& sight) { return splitRing(sight) || dottedRing(sight); }
+// A bitmap face's zero has a slash across its ring, corner to corner: two holes side by
+// side, sharing rows, where an "8"'s stand one over the other.
+bool slashedRing(const GlyphSight& sight) {
+    const std::optional<QRect> box = glyphInkBox(sight);
+    if (!box)
+        return false;
+    const std::optional<GlyphCells> cells = glyphCells(sight.gray, sight.threshold, *box);
+    if (!cells || !widestInMiddle(*cells))
+        return false;
+    const std::vector<Hole> holes = holesOf(*cells);
+    if (holes.size() != 2)
+        return false;
+    const Hole& upper = holes[0].top <= holes[1].top ? holes[0] : holes[1];
+    const Hole& lower = &upper == &holes[0] ? holes[1] : holes[0];
+    const double height = cells->height - 2;
+    return lower.top < upper.bottom && upper.top - 1 <= 0.3 * height && lower.bottom - 1 >= 0.7 * height - 1 &&
+           upper.bottom < lower.bottom;
+}
+
+bool markedZero(const GlyphSight& sight) { return splitRing(sight) || dottedRing(sight) || slashedRing(sight); }
 
 // A plain zero blurred (a JPEG's, a downscaled one's) closes one hole down most of its
 // height; a "6" closes one in its lower half, a "9" in its upper half, an "8" two.
@@ -133,12 +159,369 @@ bool clockField(const GlyphSight& sight) {
     return mended.size() == sight.word.text.trimmed().size() && mended[sight.at] == u'0';
 }
 
+// Figures a font draws alike ("0" with a dot and "8"), zero first.
+constexpr QStringView alikeFigures = u"0689";
+
+// --- hex figures: a dump's bytes, a hash, an address. The recognizer reads a digit as the
+// letter it looks like ("@" or "O" for "0", "S" for "5") and a letter in the wrong case;
+// inside a word otherwise of small hex digits, neither can stand.
+
+bool isHexDigit(QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f'); }
+
+// The word without the brackets and marks around it, and where it starts in the word.
+std::pair<qsizetype, QStringView> hexCore(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    const auto framing = [](QChar c) { return QStringView(u"[](){}<>:;,'\"=").contains(c); };
+    while (start < end && framing(text[start]))
+        ++start;
+    while (end > start && framing(text[end - 1]))
+        --end;
+    return {start, QStringView(text).mid(start, end - start)};
+}
+
+// How many decimal digits the word's other characters hold, where each is a small hex
+// digit, a figure's sign or a look-alike read for one (a word may hold several misread);
+// nothing where one is none of these.
+std::optional<int> hexDigitsApartFrom(QStringView core, qsizetype at) {
+    int digits = 0;
+    for (qsizetype i = 0; i < core.size(); ++i) {
+        const QChar c = core[i];
+        // "0x" heads an address.
+        const bool prefix = i == 1 && c == u'x' && QStringView(u"0O@").contains(core[0]);
+        if (i == at || prefix)
+            continue;
+        // A long one (a hash, an id) may hold a capital read for a small letter too; a short
+        // one of capitals ("CO2") is a name.
+        const bool capital = c >= u'A' && c <= u'F' && core.size() >= 7;
+        if (c.isDigit())
+            ++digits;
+        else if (!isHexDigit(c) && !capital && !QStringView(u":.-+/@OQoSGlIi|").contains(c))
+            return std::nullopt;
+    }
+    return digits;
+}
+
+// Small hex digits alone, at least two.
+bool plainHex(const WordBox& word) {
+    const QStringView core = hexCore(word.text).second;
+    return core.size() >= 2 && std::all_of(core.begin(), core.end(), isHexDigit);
+}
+
+// Hex digits as read, look-alikes and capitals among them: a dump's byte beside another
+// may be misread too.
+bool readAsHex(const WordBox& word) {
+    const QStringView core = hexCore(word.text).second;
+    return core.size() >= 2 && std::all_of(core.begin(), core.end(), [](QChar c) {
+               return isHexDigit(c) || (c >= u'A' && c <= u'F') || QStringView(u"@OQoSGlIi|").contains(c);
+           });
+}
+
+bool holdsFigure(const WordBox& word) {
+    return std::any_of(word.text.begin(), word.text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// A dump's row holds eight bytes or more, misread or not: each pair of hex digits in it is a
+// byte, whatever stands beside it (the row's offset, its text column).
+bool inDumpRow(const LineWords& line) {
+    constexpr std::ptrdiff_t fewestBytes = 8;
+    return std::count_if(line.words.begin(), line.words.end(), [](const WordBox& word) {
+               return hexCore(word.text).second.size() == 2 && readAsHex(word);
+           }) >= fewestBytes;
+}
+
+float weight(const GlyphBox& glyph, QChar c);
+
+// The zero and the letters drawn as a ring like it.
+constexpr QStringView rings = u"0OQ";
+
+// The recognizer weighed the digit in earnest, not as a last choice.
+template <char16_t digit>
+bool weighedInEarnest(const GlyphSight& sight) {
+    return sight.glyph && weight(*sight.glyph, QChar(digit)) >= 0.3f;
+}
+
+bool inHexWord(const GlyphSight& sight) {
+    const auto [start, core] = hexCore(sight.word.text);
+    const qsizetype at = sight.at - start;
+    // An option ("-1l") is no figure.
+    if (at < 0 || at >= core.size() || core.size() < 2 || core.front() == u'-')
+        return false;
+    const std::optional<int> digits = hexDigitsApartFrom(core, at);
+    if (!digits)
+        return false;
+    // A size's unit after its figures ("7.5G", "512B") stays.
+    if (at == core.size() - 1 && at > 0 && core[at - 1].isDigit() && QStringView(u"GB").contains(core[at]))
+        return false;
+    // A name with a figure ("file1", "O2") is no hex word: a hash as short has more figures.
+    if (*digits > 0 && core.size() >= 3 && (*digits * 3 >= core.size() - 1 || core.size() >= 7))
+        return true;
+    // A dump's byte ("5c", "bb") holds hex digits alone besides the glyph and stands between
+    // hex words, one of them a byte as long and one with a figure; a month before its day
+    // ("Dec 22") or a word after a number ("53966 Field") is no byte.
+    for (qsizetype i = 0; i < core.size(); ++i)
+        if (i != at && !isHexDigit(core[i]))
+            return false;
+    if (core.size() == 2 && inDumpRow(sight.line))
+        return true;
+    const std::vector<WordBox>& words = sight.line.words;
+    const auto index = static_cast<std::size_t>(&sight.word - words.data());
+    std::vector<const WordBox*> beside;
+    if (index > 0)
+        beside.push_back(&words[index - 1]);
+    if (index + 1 < words.size())
+        beside.push_back(&words[index + 1]);
+    const auto asLong = [&](const WordBox* word) { return hexCore(word->text).second.size() == core.size(); };
+    const auto withFigure = [](const WordBox* word) { return holdsFigure(*word); };
+    return !beside.empty() && std::all_of(beside.begin(), beside.end(), [](const WordBox* word) { return readAsHex(*word); }) &&
+           std::any_of(beside.begin(), beside.end(), asLong) && std::any_of(beside.begin(), beside.end(), withFigure);
+}
+
+bool smallHexLetter(QChar c) { return c >= u'a' && c <= u'f'; }
+
+// A letter's case the small hex letters of the word or of a dump's bytes beside it decide:
+// a function key ("F11") or a size ("79GB") shows none.
+bool inSmallHexWord(const GlyphSight& sight) {
+    if (!inHexWord(sight))
+        return false;
+    const auto [start, core] = hexCore(sight.word.text);
+    for (qsizetype i = 0; i < core.size(); ++i)
+        if (i != sight.at - start && smallHexLetter(core[i]))
+            return true;
+    const std::vector<WordBox>& words = sight.line.words;
+    const auto index = static_cast<std::size_t>(&sight.word - words.data());
+    const auto showsCase = [](const WordBox& word) {
+        return plainHex(word) && std::any_of(word.text.begin(), word.text.end(), smallHexLetter);
+    };
+    // A dump's row shows its case in any of its bytes.
+    if (inDumpRow(sight.line))
+        return std::any_of(words.begin(), words.end(), showsCase);
+    return (index > 0 && showsCase(words[index - 1])) || (index + 1 < words.size() && showsCase(words[index + 1]));
+}
+
+// The ground a zero closes, whole or split by its mark's dot or slash, runs down most of
+// its height: a "6" or a "9" closes a hole in one half only.
+bool holesDownTheRing(const GlyphSight& sight, const QRect& box) {
+    const std::optional<GlyphCells> cells = glyphCells(sight.gray, sight.threshold, box);
+    if (!cells)
+        return false;
+    const std::vector<Hole> holes = holesOf(*cells);
+    if (holes.empty())
+        return false;
+    const double height = cells->height - 2;
+    const auto top = std::min_element(holes.begin(), holes.end(), [](const Hole& a, const Hole& b) { return a.top < b.top; });
+    const auto bottom = std::max_element(holes.begin(), holes.end(), [](const Hole& a, const Hole& b) { return a.bottom < b.bottom; });
+    return top->top - 1 <= 0.3 * height && bottom->bottom - 1 >= 0.7 * height - 1;
+}
+
+// The glyph's ink: its piece of the word's, or where the word's ink does not part as its
+// characters do, the one shape under the glyph.
+std::optional<QRect> ownInk(const GlyphSight& sight) {
+    if (sight.ink)
+        return sight.ink;
+    return glyphInkBox(sight);
+}
+
+std::optional<LineHeights> heightsOf(const GlyphSight& sight);
+
+// At least as tall as the word's figures, near enough, or well above the line's small
+// letters: a small "o" is not.
+bool asTallAsFigures(const GlyphSight& sight, const QRect& box) {
+    std::vector<int> heights;
+    for (qsizetype i = 0; sight.pieces && i < sight.word.text.size(); ++i)
+        if (sight.word.text[i].isDigit())
+            heights.push_back((*sight.pieces)[static_cast<std::size_t>(i)].height());
+    if (heights.empty()) {
+        const std::optional<LineHeights> line = heightsOf(sight);
+        return line && box.height() >= 1.2 * line->xHeight;
+    }
+    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+    return box.height() >= 0.85 * heights[heights.size() / 2];
+}
+
+// The recognizer weighed a ring in earnest: a zero, or the capital it draws alike. A zero
+// marked with a slash or a dot is often read "@" with the capital as its next choice.
+bool weighedRingInEarnest(const GlyphSight& sight) {
+    return sight.glyph && std::any_of(rings.begin(), rings.end(), [&](QChar c) { return weight(*sight.glyph, c) >= 0.3f; });
+}
+
+// The ring of a zero, marked or plain, as tall as the word's figures.
+bool figureRing(const GlyphSight& sight) {
+    if (!weighedRingInEarnest(sight))
+        return false;
+    if (markedZero(sight))
+        return true;
+    const std::optional<QRect> box = ownInk(sight);
+    return box && holesDownTheRing(sight, *box) && asTallAsFigures(sight, *box);
+}
+
+std::optional<std::pair<int, int>> rowSpan(const GlyphSight& sight, const QRect& box, int y);
+std::vector<QRect> stackOf(const GlyphSight& sight);
+
+// The glyph's ink; where that is more than one shape, the ring that holds the others (a
+// dotted zero's).
+std::optional<QRect> ringInk(const GlyphSight& sight) {
+    if (std::optional<QRect> own = ownInk(sight))
+        return own;
+    const std::vector<QRect> stack = stackOf(sight);
+    if (stack.empty())
+        return std::nullopt;
+    const QRect ring = *std::max_element(stack.begin(), stack.end(), [](const QRect& a, const QRect& b) {
+        return a.width() * a.height() < b.width() * b.height();
+    });
+    const bool holdsOthers = std::all_of(stack.begin(), stack.end(), [&](const QRect& shape) {
+        return shape == ring || ring.adjusted(1, 1, -1, -1).contains(shape);
+    });
+    return holdsOthers ? std::optional(ring) : std::nullopt;
+}
+
+// A face the recognizer barely knows draws its zero, slashed or dotted, unlike any zero it
+// learned: it reads the letter or sign the ring looks like and weighs no "0" at all. In a hex
+// word no "O" or "@" can stand; the ring is a zero where its ground runs down its height as a
+// zero's does (an "@" closes a hole in its middle only) and it stands as tall as the figures.
+// Where the page read zeros without doubt, it must look more like them than like the page's
+// other round figures.
+bool unweighedZeroRing(const GlyphSight& sight) {
+    const std::optional<QRect> box = ringInk(sight);
+    if (!box || !(markedZero(sight) || holesDownTheRing(sight, *box)) || !asTallAsFigures(sight, *box))
+        return false;
+    if (!sight.gray.rect().contains(*box))
+        return false;
+    const Look look = lookOf(sight.gray, *box);
+    const std::optional<Look> zero = sight.looks.typical(u'0', look.height);
+    if (!zero)
+        return true;
+    const double toZero = distance(look, *zero);
+    return std::none_of(alikeFigures.begin() + 1, alikeFigures.end(), [&](QChar other) {
+        const std::optional<Look> typical = sight.looks.typical(other, look.height);
+        return typical && distance(look, *typical) <= toZero;
+    });
+}
+
+
+// A "5" opens with a bar from the top of its upright stem; an "S" with an arc whose side
+// bulges out below it. So a "5"'s first row starts as far left as any row of its upper
+// third and runs across most of the glyph.
+bool barOnStem(const GlyphSight& sight) {
+    const std::optional<QRect> box = ownInk(sight);
+    if (!box || box->width() < 4 || box->height() < 6 || !sight.gray.rect().contains(*box))
+        return false;
+    const std::optional<std::pair<int, int>> top = rowSpan(sight, *box, box->top());
+    if (!top || top->second - top->first + 1 < 0.6 * box->width())
+        return false;
+    int left = top->first;
+    for (int y = box->top() + 1; y <= box->top() + box->height() / 3; ++y)
+        if (const std::optional<std::pair<int, int>> span = rowSpan(sight, *box, y))
+            left = std::min(left, span->first);
+    return top->first - left <= static_cast<int>(0.08 * box->width());
+}
+
+// --- device names: the kernel names a disk or a partition by small letters and the
+// figures that count them ("sda1", "nvme0n1p2"); its first letters say its kind.
+
+bool inDeviceName(const GlyphSight& sight) {
+    const QString& text = sight.word.text;
+    if (!text.startsWith(QStringLiteral("/dev/")))
+        return false;
+    const qsizetype name = text.lastIndexOf(u'/') + 1;
+    if (sight.at < name + 2)
+        return false;
+    // Its other characters may be misread too ("nvmeOnip1").
+    for (qsizetype i = name; i < text.size(); ++i)
+        if (!text[i].isLetterOrNumber() && text[i] != u'-' && text[i] != u'@')
+            return false;
+    return true;
+}
+
+// A one is one stroke standing on its stem, or on a foot centred under it; a "t"'s stroke
+// turns right at its foot.
+bool footUnderStem(const GlyphCells& cells) {
+    const auto columnInk = [&](int x) {
+        int ink = 0;
+        for (int y = 1; y < cells.height - 1; ++y)
+            ink += cells.at(x, y) ? 0 : 1;
+        return ink;
+    };
+    int stem = 1;
+    for (int x = 2; x < cells.width - 1; ++x)
+        if (columnInk(x) > columnInk(stem))
+            stem = x;
+    // The stem's own width: the columns beside it nearly as long.
+    const int longest = columnInk(stem);
+    int stemLeft = stem;
+    int stemRight = stem;
+    while (stemLeft > 1 && columnInk(stemLeft - 1) >= 0.8 * longest)
+        --stemLeft;
+    while (stemRight < cells.width - 2 && columnInk(stemRight + 1) >= 0.8 * longest)
+        ++stemRight;
+    // An "i"'s dot stands apart from its stem over a blank row.
+    for (int y = 1; y < cells.height - 1; ++y)
+        if (inkWidth(cells, y) == 0)
+            return false;
+    const int bottom = cells.height - 2;
+    int left = -1;
+    int right = -1;
+    for (int x = 1; x < cells.width - 1; ++x)
+        if (!cells.at(x, bottom)) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    const double middle = (left + right) / 2.0;
+    const double stemMiddle = (stemLeft + stemRight) / 2.0;
+    return left >= 0 && std::abs(middle - stemMiddle) <= std::max(1.0, 0.15 * (cells.width - 2));
+}
+
+// A one's stem: one shape, with no dot over it as an "i" has, standing as tall as the "d"
+// of "/dev/" beside it and on its stem.
+bool figureStem(const GlyphSight& sight) {
+    const std::optional<QRect> box = ownInk(sight);
+    if (!box)
+        return false;
+    const std::optional<GlyphInk> d = sight.pieces ? std::nullopt : inkOf(sight.word.glyphs[1], sight.line.box, sight.shapes);
+    if (!sight.pieces && !d)
+        return false;
+    const QRectF ascender = sight.pieces ? QRectF((*sight.pieces)[1]) : QRectF(d->left, d->top, d->width, d->bottom - d->top);
+    const double slack = 0.1 * ascender.height();
+    const std::optional<GlyphCells> cells = glyphCells(sight.gray, sight.threshold, *box);
+    return box->top() <= ascender.top() + slack && QRectF(*box).bottom() >= ascender.bottom() - slack && cells &&
+           footUnderStem(*cells);
+}
+
+// --- units: a size's "G" read as the "6" it looks like ("98G" as "986"): a "6" closes its
+// bowl, a "G" leaves it open.
+
+bool endsFigure(const GlyphSight& sight) {
+    static const QRegularExpression size(QStringLiteral("^\\d+(?:[.,]\\d+)?6$"));
+    return sight.at == sight.word.text.size() - 1 && size.match(sight.word.text).hasMatch();
+}
+
+bool openBowl(const GlyphSight& sight) {
+    const std::optional<GlyphCells> cells = sight.ink ? glyphCells(sight.gray, sight.threshold, *sight.ink) : std::nullopt;
+    return cells && holesOf(*cells).empty();
+}
+
 // --- eights: a light, thin "8" read as the half of its outline the recognizer saw.
 
 bool closedBowls(const GlyphSight& sight) {
     // An "8" draws its top bowl smaller than its bottom one, not a speck beside it.
     const std::optional<GlyphCells> cells = sight.ink ? glyphCells(sight.gray, sight.threshold, *sight.ink) : std::nullopt;
     return cells && closesStackedHoles(*cells, 4);
+}
+
+// --- open bowls: a small "c" read "e"; an "e" closes its eye with a bar that reaches
+// across to its bowl's right side, a "c" leaves that side open.
+
+bool openOnItsRight(const GlyphSight& sight) {
+    // The glyph's own ink only: a box the recognizer placed over "ce" shows the "c".
+    if (!openBowl(sight))
+        return false;
+    const std::optional<GlyphCells> cells = glyphCells(sight.gray, sight.threshold, *sight.ink);
+    // The middle fifth of its rows, right of its middle, is ground.
+    for (int y = cells->height * 2 / 5; y <= cells->height * 3 / 5; ++y)
+        for (int x = cells->width / 2; x < cells->width - 1; ++x)
+            if (!cells->at(x, y))
+                return false;
+    return true;
 }
 
 // --- fives: a small "5" read "$" for its hook's faint corners.
@@ -184,30 +567,127 @@ bool barlessTop(const GlyphSight& sight) {
     return widest < 0.75 * box.width();
 }
 
-// --- points: a bitmap font's point, a small square on the baseline, read as "," and its
-// colon as ";". A comma's or semicolon's tail reaches below the figures beside it.
+// --- points: a small or bitmap face's point and colon come back as a comma and a
+// semicolon. A comma hangs a tail below its dot, so its ink weighs on its upper rows; a
+// point's dot weighs as much below its middle as above it, however blurred, and in a
+// bitmap face drawn as a small cross too.
 
-bool betweenDigits(const GlyphSight& sight) {
+// Inside a word, between a letter or figure and another: an address, a time, a version or
+// a call ("self.run"), where a comma or a semicolon seldom stands. One that ends a word
+// ("count;") is as often as not what it was read as.
+bool insideWord(const GlyphSight& sight) {
     const QString& text = sight.word.text;
-    return sight.at > 0 && sight.at + 1 < text.size() && text[sight.at - 1].isDigit() && text[sight.at + 1].isDigit();
+    return sight.at > 0 && sight.at + 1 < text.size() && text[sight.at - 1].isLetterOrNumber() &&
+           text[sight.at + 1].isLetterOrNumber();
 }
 
-bool noTail(const GlyphSight& sight) {
-    if (!sight.ink)
-        return false;
-    std::optional<int> baseline;
+// The lowest ink in the glyph's columns: a point's dot, a comma's, a colon's lower dot.
+std::optional<QRect> lowestMark(const GlyphSight& sight) {
+    if (!sight.glyph)
+        return std::nullopt;
+    const QRectF& box = sight.glyph->box;
+    const QRectF columns(box.left(), sight.line.box.top(), box.width(), sight.line.box.height());
+    std::optional<QRect> lowest;
+    for (const InkShape* shape : sight.grid.centredIn(columns))
+        if (!lowest || shape->box.bottom() > lowest->bottom())
+            lowest = shape->box;
+    return lowest;
+}
+
+// Where the mark's ink weighs, against its box: how far it runs on below its weight's
+// middle less how far above it (a comma's tail hangs, a dot's does not), how far its lower
+// half's ink stands right of its upper half's (a comma's tail curls left), and how widely
+// it spreads across and down (a dot as much one way as the other, a comma's stroke not).
+struct MarkWeight {
+    double hang = 0;
+    double lean = 0;
+    double across = 0;
+    double down = 0;
+    int darkest = 255;
+};
+
+MarkWeight weightOf(const QImage& gray, int threshold, const QRect& mark) {
+    const double half = (mark.top() + mark.bottom()) / 2.0;
+    double weight = 0;
+    double rows = 0;
+    double columns = 0;
+    double rowSquares = 0;
+    double columnSquares = 0;
+    double upper = 0;
+    double upperColumns = 0;
+    double lower = 0;
+    double lowerColumns = 0;
+    int darkest = 255;
+    for (int y = mark.top(); y <= mark.bottom(); ++y) {
+        const uchar* line = gray.constScanLine(y);
+        for (int x = mark.left(); x <= mark.right(); ++x) {
+            const double ink = std::max(0, threshold - static_cast<int>(line[x]));
+            darkest = std::min(darkest, static_cast<int>(line[x]));
+            weight += ink;
+            rows += ink * y;
+            columns += ink * x;
+            rowSquares += ink * y * y;
+            columnSquares += ink * x * x;
+            if (y < half) {
+                upper += ink;
+                upperColumns += ink * x;
+            } else if (y > half) {
+                lower += ink;
+                lowerColumns += ink * x;
+            }
+        }
+    }
+    MarkWeight result;
+    result.darkest = darkest;
+    if (weight > 0) {
+        const double middle = rows / weight;
+        const double centre = columns / weight;
+        result.hang = (mark.bottom() - middle) - (middle - mark.top());
+        result.down = std::sqrt(std::max(0.0, rowSquares / weight - middle * middle));
+        result.across = std::sqrt(std::max(0.0, columnSquares / weight - centre * centre));
+    }
+    if (upper > 0 && lower > 0)
+        result.lean = lowerColumns / lower - upperColumns / upper;
+    return result;
+}
+
+// The line's baseline and x-height; on a line of figures alone, its figures' foot and
+// about two thirds of their height.
+std::optional<LineHeights> markHeights(const GlyphSight& sight) {
+    if (const std::optional<LineHeights>& line = sight.heights.get())
+        return line;
+    std::optional<int> foot;
     int height = 0;
-    for (qsizetype i = 0; i < sight.word.text.size(); ++i) {
+    for (qsizetype i = 0; sight.pieces && i < sight.word.text.size(); ++i) {
         if (!sight.word.text[i].isDigit())
             continue;
         const QRect& digit = (*sight.pieces)[static_cast<std::size_t>(i)];
-        baseline = std::max(baseline.value_or(0), digit.bottom());
+        foot = std::max(foot.value_or(0), digit.bottom());
         height = std::max(height, digit.height());
     }
-    // A point drawn as a small cross can end a pixel lower than the figures; it is no taller
-    // than wide, where a tail makes a comma taller.
-    const QRect& mark = *sight.ink;
-    return baseline && mark.bottom() <= *baseline + std::max(1, height / 10) && mark.height() <= mark.width();
+    if (!foot)
+        return std::nullopt;
+    return LineHeights{.baseline = static_cast<double>(*foot), .xHeight = 0.7 * height, .capHeight = {}};
+}
+
+// A dot on the baseline, small and low, whose ink neither hangs below its middle nor curls
+// left as it goes down; blur or a bitmap face's small cross leaves a dot as even as it was.
+bool noTail(const GlyphSight& sight) {
+    const std::optional<QRect> found = lowestMark(sight);
+    const std::optional<LineHeights> heights = markHeights(sight);
+    if (!found || !heights || *found != (*found & sight.gray.rect()))
+        return false;
+    const QRect& mark = *found;
+    const double x = heights->xHeight;
+    if (mark.height() > 0.8 * x || mark.width() > 0.75 * x || mark.top() < heights->baseline - 0.55 * x ||
+        mark.bottom() > heights->baseline + 0.3 * x || mark.height() > mark.width() + 1)
+        return false;
+    const MarkWeight weight = weightOf(sight.gray, sight.threshold, mark);
+    // A faint mark's shape is lost in its blur: the ink cannot tell, the reading stays.
+    if (weight.darkest > sight.threshold / 2)
+        return false;
+    return weight.hang <= 0.25 * mark.height() && weight.lean >= -0.1 * mark.width() &&
+           weight.down <= 1.4 * weight.across + 0.55;
 }
 
 // --- signs the recognizer's models cannot write: each is read as the part of it they can.
@@ -326,6 +806,60 @@ bool dotsAboutBar(const GlyphSight& sight) {
     });
 }
 
+// Where each column of a piece inks, top to bottom: how far the middle of its ink moves
+// across the piece, and how thick the stroke the columns cross is, by their median.
+struct ColumnInk {
+    double rise = 0;
+    double stroke = 0;
+};
+
+ColumnInk columnInkOf(const GlyphSight& sight, const QRect& piece) {
+    std::vector<double> middles;
+    std::vector<double> strokes;
+    for (int x = piece.left(); x <= piece.right(); ++x) {
+        int inked = 0;
+        double rows = 0;
+        for (int y = piece.top(); y <= piece.bottom(); ++y)
+            if (sight.gray.constScanLine(y)[x] < sight.threshold) {
+                ++inked;
+                rows += y;
+            }
+        if (inked > 0) {
+            middles.push_back(rows / inked);
+            strokes.push_back(inked);
+        }
+    }
+    if (middles.empty())
+        return {};
+    std::nth_element(strokes.begin(), strokes.begin() + static_cast<std::ptrdiff_t>(strokes.size() / 2), strokes.end());
+    const auto [low, high] = std::minmax_element(middles.begin(), middles.end());
+    return {*high - *low, strokes[strokes.size() / 2]};
+}
+
+// "≈": two waves one over the other, each a stroke that climbs and falls across the sign,
+// so its box stands taller than the stroke is thick; an "=" draws two flat bars.
+bool twoWaves(const GlyphSight& sight) {
+    const std::vector<QRect> stack = stackOf(sight);
+    if (stack.size() != 2 || std::abs(stack[0].width() - stack[1].width()) > stack[0].width() / 4 ||
+        stack[1].top() <= stack[0].bottom())
+        return false;
+    return std::all_of(stack.begin(), stack.end(), [&](const QRect& wave) {
+        if (wave.height() < 3 || wave.width() < 1.5 * wave.height() || wave != (wave & sight.gray.rect()))
+            return false;
+        const ColumnInk ink = columnInkOf(sight, wave);
+        return ink.rise >= std::max(1.0, 0.35 * wave.height()) && ink.stroke <= 0.7 * wave.height();
+    });
+}
+
+// A unit's prefix heads a short word of letters after a figure ("5 µs", "3 µm").
+bool headsUnitAfterFigure(const GlyphSight& sight) {
+    const std::vector<WordBox>& words = sight.line.words;
+    const auto index = static_cast<std::size_t>(&sight.word - words.data());
+    const QString& text = sight.word.text;
+    return sight.at == 0 && index > 0 && isFigure(words[index - 1].text) && text.size() <= 3 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
 // The line's baseline and x-height. A line of figures and signs has no small letters to
 // measure: its figures' height stands for theirs.
 std::optional<LineHeights> heightsOf(const GlyphSight& sight) {
@@ -336,14 +870,30 @@ std::optional<LineHeights> heightsOf(const GlyphSight& sight) {
     return heights && heights->xHeight > 0 ? heights : std::nullopt;
 }
 
-// "²": a small figure whose ink ends well above the line's baseline.
+// "²": a small figure whose ink ends well above the line's baseline. The recognizer can box
+// a power as wide as its neighbour: then its piece of the word's ink measures it, where that
+// piece lies in the glyph's columns and follows a letter ("x²", "m³"), never within a figure.
 bool raised(const GlyphSight& sight) {
-    const std::optional<GlyphInk> ink = sight.glyph ? inkOf(*sight.glyph, sight.line.box, sight.shapes) : std::nullopt;
-    if (!ink || ink->bottom - ink->top > 0.6 * sight.line.box.height())
+    std::optional<QRect> ink;
+    if (const std::optional<GlyphInk> own = sight.glyph ? inkOf(*sight.glyph, sight.line.box, sight.shapes) : std::nullopt)
+        ink = QRect(static_cast<int>(own->left), static_cast<int>(own->top), static_cast<int>(own->width),
+                    static_cast<int>(own->bottom - own->top));
+    else if (sight.glyph && sight.ink && sight.at > 0 && sight.word.text[sight.at - 1].isLetter() &&
+             sight.glyph->box.left() <= QRectF(*sight.ink).center().x() &&
+             QRectF(*sight.ink).center().x() <= sight.glyph->box.right())
+        ink = sight.ink;
+    if (!ink || ink->height() > 0.6 * sight.line.box.height())
         return false;
     const std::optional<LineHeights> heights = heightsOf(sight);
-    return heights && heights->xHeight > 0 && ink->bottom <= heights->baseline - 0.4 * heights->xHeight &&
-           ink->bottom - ink->top <= 1.1 * heights->xHeight;
+    return heights && heights->xHeight > 0 && ink->bottom() + 1 <= heights->baseline - 0.4 * heights->xHeight &&
+           ink->height() <= 1.1 * heights->xHeight;
+}
+
+// A sign read for a small raised figure says nothing of which: the figure the recognizer
+// weighed more than the other power's.
+template <char16_t figure, char16_t other>
+bool outweighs(const GlyphSight& sight) {
+    return sight.glyph && weight(*sight.glyph, QChar(figure)) > weight(*sight.glyph, QChar(other));
 }
 
 // "µ": a "u" whose left stem runs down below the baseline.
@@ -361,6 +911,42 @@ bool tailedU(const GlyphSight& sight) {
            ink->top >= heights->baseline - 1.2 * heights->xHeight;
 }
 
+// "β": a letter as tall as a capital whose stem runs on below the baseline; a "B" stands
+// on it, a "p" rises no higher than the small letters.
+bool descendingCapital(const GlyphSight& sight) {
+    const std::optional<GlyphInk> ink = sight.glyph ? inkOf(*sight.glyph, sight.line.box, sight.shapes) : std::nullopt;
+    const std::optional<LineHeights> heights = ink ? heightsOf(sight) : std::nullopt;
+    return heights && ink->bottom >= heights->baseline + 0.25 * heights->xHeight &&
+           ink->top <= heights->baseline - 1.25 * heights->xHeight;
+}
+
+// A letter standing apart from letters: a sign or a figure on each side, or none.
+bool apartFromLetters(const GlyphSight& sight) {
+    const QString& text = sight.word.text;
+    return (sight.at == 0 || !text[sight.at - 1].isLetter()) && (sight.at + 1 == text.size() || !text[sight.at + 1].isLetter());
+}
+
+// "α": one bowl closed down the whole glyph, where a two-storey "a" closes a bowl in its
+// lower half under an open arch. A face whose "a" is one bowl too draws it as "α": the
+// sign stands only in a formula, apart from letters.
+bool bowlDownTheGlyph(const GlyphSight& sight) {
+    const std::optional<QRect> box = ownInk(sight);
+    const std::optional<GlyphCells> cells = box ? glyphCells(sight.gray, sight.threshold, *box) : std::nullopt;
+    if (!cells)
+        return false;
+    const std::vector<Hole> holes = holesOf(*cells);
+    const double height = cells->height - 2;
+    return holes.size() == 1 && holes.front().top - 1 <= 0.3 * height && holes.front().bottom - 1 >= 0.6 * height;
+}
+
+bool isFormulaSign(QChar c) { return QStringView(u"+=<>\u00b1\u00d7\u00f7\u2212\u2260\u2264\u2265\u2248").contains(c); }
+
+bool inFormula(const GlyphSight& sight) {
+    return apartFromLetters(sight) && std::any_of(sight.line.words.begin(), sight.line.words.end(), [](const WordBox& word) {
+               return std::any_of(word.text.begin(), word.text.end(), isFormulaSign);
+           });
+}
+
 // "–" between figures ("pages 80–73"): about as wide as a figure, where a hyphen is half as
 // wide or less, in fixed-width fonts too.
 bool inRange(const GlyphSight& sight) {
@@ -368,8 +954,26 @@ bool inRange(const GlyphSight& sight) {
     return range.match(sight.word.text).hasMatch();
 }
 
+// Where the word's figures run into one another, as small light ones do, their height
+// measures the dash: an en dash is some two thirds as long as a figure is tall or longer,
+// a hyphen half as long or less.
+bool figureHighBar(const GlyphSight& sight) {
+    const std::optional<QRect> bar = glyphInkBox(sight);
+    if (!bar || bar->height() * 2 > bar->width())
+        return false;
+    double tallest = 0;
+    for (qsizetype i = 0; i < sight.word.text.size(); ++i)
+        if (sight.word.text[i].isDigit())
+            if (const std::optional<GlyphInk> figure =
+                    inkOf(sight.word.glyphs[static_cast<std::size_t>(i)], sight.line.box, sight.shapes))
+                tallest = std::max(tallest, figure->bottom - figure->top);
+    return tallest > 0 && bar->width() >= 0.6 * tallest;
+}
+
 bool digitWide(const GlyphSight& sight) {
-    if (!sight.ink || sight.ink->height() * 2 > sight.ink->width())
+    if (!sight.ink)
+        return sight.glyph && figureHighBar(sight);
+    if (sight.ink->height() * 2 > sight.ink->width())
         return false;
     // Against the middle figure: a "1" is narrower than a hyphen in some faces, a "4" wider
     // than a dash in others.
@@ -385,8 +989,6 @@ bool digitWide(const GlyphSight& sight) {
 
 // --- figures a font draws alike ("0" with a dot and "8"): told apart by the figures the
 // recognizer read without doubt elsewhere on the page.
-
-constexpr QStringView alikeFigures = u"0689";
 
 // The confidence the recognizer gave `c` for the glyph; 0 where it did not weigh it.
 float weight(const GlyphBox& glyph, QChar c) {
@@ -443,6 +1045,188 @@ bool secondOfTwoIs(const GlyphSight& sight) {
            (index == 0 || endsSentence(words[index - 1].text.trimmed()));
 }
 
+// --- ells: a plain "l" read as an "i", whose dot is a shape of its own above the stem.
+
+// A stem's darkest level along a row of its box.
+int darkestAlong(const QImage& gray, const QRect& stem, int y) {
+    const uchar* line = gray.constScanLine(y);
+    return *std::min_element(line + stem.left(), line + stem.right() + 1);
+}
+
+// The run of letters the glyph stands in spells no known word, or spells one as an "l":
+// small or scaled, a dot can run into its stem without a trace.
+bool noKnownWordLost(const GlyphSight& sight) {
+    const QString& text = sight.word.text;
+    qsizetype start = sight.at;
+    qsizetype end = sight.at + 1;
+    while (start > 0 && text[start - 1].isLetter())
+        --start;
+    while (end < text.size() && text[end].isLetter())
+        ++end;
+    QString letters = text.mid(start, end - start).toLower();
+    if (!sight.known || !sight.known(letters))
+        return true;
+    letters[sight.at - start] = u'l';
+    return sight.known(letters);
+}
+
+// A row lighter than a row above it and one below it, by this many grays: where a dot
+// run into its stem by blurred or scaled ink still leaves a fainter neck.
+constexpr int neckContrast = 24;
+
+// One narrow stroke in the glyph's columns, rising from the baseline past the x-height as
+// an ascender does, with no fainter neck along it above the x-height: no dot over it, apart
+// or run into it. A neighbour's ink the glyph's box reaches over stands beside the stroke.
+bool undottedStem(const GlyphSight& sight) {
+    const std::vector<QRect> stack = stackOf(sight);
+    const std::optional<LineHeights> heights = heightsOf(sight);
+    if (stack.empty() || !heights)
+        return false;
+    const QRect& stem = *std::max_element(stack.begin(), stack.end(), [](const QRect& a, const QRect& b) {
+        return a.height() < b.height();
+    });
+    const bool overOrUnder = std::any_of(stack.begin(), stack.end(), [&](const QRect& other) {
+        return other != stem && other.right() >= stem.left() && other.left() <= stem.right();
+    });
+    if (overOrUnder || stem.width() * 3 > stem.height() || stem.top() > heights->baseline - 1.25 * heights->xHeight ||
+        std::abs(stem.bottom() - heights->baseline) > 0.15 * heights->xHeight || stem != (stem & sight.gray.rect()))
+        return false;
+    std::vector<int> rows;
+    for (int y = stem.top(); y <= stem.bottom(); ++y)
+        rows.push_back(darkestAlong(sight.gray, stem, y));
+    // The darkest row above each row and below it.
+    std::vector<int> above(rows.size(), 255);
+    std::vector<int> below(rows.size(), 255);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        above[i] = std::min(above[i - 1], rows[i - 1]);
+    for (std::size_t i = rows.size() - 1; i-- > 0;)
+        below[i] = std::min(below[i + 1], rows[i + 1]);
+    // A dot's neck lies over the small letters' tops; lower, a faint row is noise along
+    // a thin stroke.
+    const double xTop = heights->baseline - heights->xHeight;
+    for (std::size_t i = 0; i < rows.size() && stem.top() + static_cast<double>(i) <= xTop; ++i)
+        if (rows[i] - std::max(above[i], below[i]) >= neckContrast)
+            return false;
+    return true;
+}
+
+// --- bars: a dump's text column and a table's border stand between bars that run from
+// the top of the tallest letters to below the descenders, as no letter, figure or
+// bracket does; the recognizer reads such a bar at a word's edge as "l", "I", "1" or a
+// bracket.
+
+// A bracket whose partner the word holds ("[layout]") is one, however short its arms.
+bool atWordEdge(const GlyphSight& sight) {
+    const QString& text = sight.word.text;
+    const QChar c = text[sight.at];
+    if ((c == u']' && text.contains(u'[')) || (c == u'[' && text.contains(u']')))
+        return false;
+    return sight.at == 0 || sight.at + 1 == text.size();
+}
+
+// One thin stroke as wide all along (no bracket's arm, no serif, no foot), from the
+// ascenders' height to below the baseline.
+bool bareBarThroughLine(const GlyphSight& sight) {
+    const std::vector<QRect> stack = stackOf(sight);
+    const std::optional<LineHeights> heights = heightsOf(sight);
+    if (stack.size() != 1 || !heights)
+        return false;
+    const QRect& bar = stack.front();
+    if (bar.width() * 4 > bar.height() || bar != (bar & sight.gray.rect()) ||
+        bar.top() > heights->baseline - 1.25 * heights->xHeight || bar.bottom() < heights->baseline + 0.2 * heights->xHeight)
+        return false;
+    std::vector<int> widths;
+    for (int y = bar.top(); y <= bar.bottom(); ++y) {
+        const uchar* row = sight.gray.constScanLine(y);
+        const auto dark = [&](uchar v) { return v < sight.threshold; };
+        const uchar* first = std::find_if(row + bar.left(), row + bar.right() + 1, dark);
+        const auto last = std::find_if(std::make_reverse_iterator(row + bar.right() + 1),
+                                       std::make_reverse_iterator(row + bar.left()), dark);
+        widths.push_back(first == row + bar.right() + 1 ? 0 : static_cast<int>(last.base() - first));
+    }
+    std::vector<int> sorted = widths;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    const int stroke = sorted[sorted.size() / 2];
+    return std::all_of(widths.begin(), widths.end(), [&](int w) { return w <= stroke + 1; });
+}
+
+// --- minus: the font draws its minus sign as the bar of its plus sign, as wide and as
+// high; the recognizer reads it as a hyphen or a dash. A key combination names the minus
+// key after a plus ("Ctrl+−").
+
+bool afterPlus(const GlyphSight& sight) { return sight.at > 0 && sight.word.text[sight.at - 1] == u'+'; }
+
+// As wide as the plus before it, within a tenth, and level with its middle: a hyphen is
+// shorter and lower, an en dash shorter, an em dash longer.
+bool plusBar(const GlyphSight& sight) {
+    if (!sight.glyph || sight.word.glyphs.size() != static_cast<std::size_t>(sight.word.text.size()))
+        return false;
+    const std::optional<GlyphInk> barInk = inkOf(*sight.glyph, sight.line.box, sight.shapes);
+    const std::optional<GlyphInk> plusInk =
+        inkOf(sight.word.glyphs[static_cast<std::size_t>(sight.at - 1)], sight.line.box, sight.shapes);
+    if (!barInk.has_value() || !plusInk.has_value())
+        return false;
+    const GlyphInk bar = barInk.value();
+    const GlyphInk plus = plusInk.value();
+    const double plusHeight = plus.bottom - plus.top;
+    if (bar.bottom - bar.top > 0.3 * plusHeight)
+        return false;
+    const double middle = (bar.top + bar.bottom) / 2;
+    const double plusMiddle = (plus.top + plus.bottom) / 2;
+    return std::abs(bar.width - plus.width) <= 0.1 * plus.width &&
+           std::abs(middle - plusMiddle) <= std::max(1.0, 0.1 * plusHeight);
+}
+
+// A formula's minus is drawn as the bar of its plus and as wide as its equals sign; the
+// recognizer reads it as a hyphen or a dash ("x³ - y² = 9").
+
+// A fixed-width face draws its hyphen as wide as its other signs: there the ink cannot
+// tell, nor can it for a line's leading sign (a diff's), a range's dash or a dash beside
+// marks.
+bool inFormulaText(const GlyphSight& sight) {
+    const QString& text = sight.word.text;
+    const bool leading = sight.at == 0 && &sight.word == &sight.line.words.front();
+    const bool range = sight.at > 0 && sight.at + 1 < text.size() && text[sight.at - 1].isDigit() && text[sight.at + 1].isDigit();
+    // Between operands: a letter, a figure or a power on each side within the word.
+    const bool operands = (sight.at == 0 || text[sight.at - 1].isLetterOrNumber()) &&
+                          (sight.at + 1 == text.size() || text[sight.at + 1].isLetterOrNumber());
+    return !leading && !range && operands && !fixedCellWidth(sight.line, sight.grid);
+}
+
+// The ink of the line's first "=": the shapes in its glyph's columns.
+std::optional<QRect> lineSignInk(const GlyphSight& sight) {
+    for (const WordBox& word : sight.line.words) {
+        if (!glyphsSpell(word))
+            continue;
+        for (const GlyphBox& glyph : word.glyphs) {
+            if (glyph.text != u"=")
+                continue;
+            QRect ink;
+            for (const InkShape& shape : sight.shapes) {
+                const QPointF middle = QRectF(shape.box).center();
+                if (middle.x() >= glyph.box.left() && middle.x() <= glyph.box.right() && middle.y() >= sight.line.box.top() &&
+                    middle.y() <= sight.line.box.bottom())
+                    ink = ink.united(shape.box);
+            }
+            if (!ink.isNull())
+                return ink;
+        }
+    }
+    return std::nullopt;
+}
+
+// As wide as the equals sign, within an eighth, and level with its middle: a hyphen is shorter,
+// an em dash longer.
+bool signWideBar(const GlyphSight& sight) {
+    const std::optional<QRect> bar = ownInk(sight);
+    const std::optional<QRect> sign = bar ? lineSignInk(sight) : std::nullopt;
+    if (!sign || *sign == *bar || bar->height() * 3 > bar->width())
+        return false;
+    const double middle = QRectF(*bar).center().y();
+    return std::abs(bar->width() - sign->width()) <= 0.125 * sign->width() &&
+           std::abs(middle - QRectF(*sign).center().y()) <= std::max(1.0, 0.15 * sign->height());
+}
+
 // --- dashes: a dash standing alone between two words, told by its length against the
 // text's glyph height; the recognizer reads an en dash as a hyphen whatever its model.
 
@@ -492,11 +1276,28 @@ const std::vector<Confusion>& confusions() {
         {"zeros", u"689", u'0', u"0", anywhere, looksLikeZero},
         {"zeros", u"689", u'0', u"0", inFigure, tallHole},
         {"zeros", u"689", u'0', u"0", clockField, nullptr},
+        {"hex figures", u"@OQo", u'0', rings, inHexWord, figureRing},
+        {"hex figures", u"@OQ", u'0', u"", inHexWord, unweighedZeroRing},
+        {"hex figures", u"S", u'5', u"5", inHexWord, weighedInEarnest<u'5'>},
+        {"hex figures", u"S", u'5', u"", inHexWord, barOnStem},
+        {"hex figures", u"G", u'6', u"6", inHexWord, weighedInEarnest<u'6'>},
+        {"hex figures", u"B", u'8', u"8", inHexWord, weighedInEarnest<u'8'>},
+        {"hex figures", u"lIi|", u'1', u"1", inHexWord, weighedInEarnest<u'1'>},
+        {"hex figures", u"F", u'f', u"f", inSmallHexWord, nullptr},
+        {"hex figures", u"E", u'e', u"e", inSmallHexWord, nullptr},
+        {"hex figures", u"C", u'c', u"c", inSmallHexWord, nullptr},
+        {"hex figures", u"A", u'a', u"a", inSmallHexWord, nullptr},
+        {"hex figures", u"B", u'b', u"b", inSmallHexWord, nullptr},
+        {"hex figures", u"D", u'd', u"d", inSmallHexWord, nullptr},
+        {"units", u"6", u'G', u"G", endsFigure, openBowl},
+        {"device names", u"@OQoeB", u'0', rings, inDeviceName, figureRing},
+        {"device names", u"itlI|", u'1', u"1", inDeviceName, figureStem},
         {"eights", u"35", u'8', u"8", anywhere, closedBowls},
+        {"open bowls", u"e", u'c', u"c", anywhere, openOnItsRight},
         {"fives", u"$", u'5', u"5", headsFigure, keptWithinDigit},
         {"ones", u"7", u'1', u"1", inFigure, barlessTop},
-        {"points", u",", u'.', u".", betweenDigits, noTail},
-        {"points", u";", u':', u":", betweenDigits, noTail},
+        {"points", u",", u'.', u".", insideWord, noTail},
+        {"points", u";", u':', u":", insideWord, noTail},
         {"relations", u"<", u'\u2264', u"", anywhere, barUnderLeftChevron},
         {"relations", u">", u'\u2265', u"", anywhere, barUnderRightChevron},
         {"relations", u"2", u'\u2265', u">=", anywhere, barUnderRightChevron},
@@ -507,10 +1308,21 @@ const std::vector<Confusion>& confusions() {
         {"signs", u"+", u'\u00f7', u"", anywhere, dotsAboutBar},
         {"powers", u"2?", u'\u00b2', u"2", anywhere, raised},
         {"powers", u"38", u'\u00b3', u"3", anywhere, raised},
+        {"powers", u"%\u00a5", u'\u00b2', u"2", outweighs<u'2', u'3'>, raised},
+        {"powers", u"%\u00a5", u'\u00b3', u"3", outweighs<u'3', u'2'>, raised},
         {"micro", u"uU", u'\u00b5', u"", anywhere, tailedU},
+        {"micro", u"p", u'\u00b5', u"", headsUnitAfterFigure, tailedU},
+        {"relations", u"=~", u'\u2248', u"", anywhere, twoWaves},
+        {"greek", u"B\u00df", u'\u03b2', u"", anywhere, descendingCapital},
+        {"greek", u"p", u'\u03b2', u"", apartFromLetters, descendingCapital},
+        {"greek", u"a", u'\u03b1', u"", inFormula, bowlDownTheGlyph},
         {"dashes", u"-", u'\u2013', u"", inRange, digitWide},
+        {"minus", u"-\u2013\u2014", u'\u2212', u"", afterPlus, plusBar},
+        {"minus", u"-\u2013\u2014", u'\u2212', u"", inFormulaText, signWideBar},
         {"ells", u"|", u'l', u"", spellsKnownWord, nullptr},
+        {"bars", u"lI1[]", u'|', u"|", atWordEdge, bareBarThroughLine},
         {"ells", u"I", u'l', u"l", secondOfTwoIs, nullptr},
+        {"ells", u"i", u'l', u"l", noKnownWordLost, undottedStem},
         {"dashes", u"-", u'\u2014', u"", betweenWords, emDashLong},
         {"dashes", u"-\u2014", u'\u2013', u"", betweenWords, enDashLong},
     };
@@ -551,7 +1363,7 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
                 std::none_of(word.text.begin(), word.text.end(), alike))
                 continue;
             ink.spelled = glyphsSpell(word) && word.glyphs.size() == static_cast<std::size_t>(word.text.size());
-            ink.pieces = characterShapes(word, lineShapes.back());
+            ink.pieces = characterShapes(word, lineShapes.back(), gray, threshold);
             if (ink.spelled && ink.pieces)
                 addSureFigures(sure, word, *ink.pieces, gray);
         }
@@ -648,3 +1460,4 @@ QStringList withClockZeros(QStringList words) {
 }
 
 }  // namespace ZantrelReading
+

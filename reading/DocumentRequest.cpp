@@ -81,8 +81,10 @@ void rereadCells(DocumentTable& table, const QImage& picture, const QStringList&
     }
 }
 
+// An ellipsis counts as the three dots it is drawn with: read as three periods once and as
+// the sign again, a row holds as much text.
 qsizetype letterCount(const QString& text) {
-    return std::count_if(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); }) + 2 * text.count(u'\u2026');
 }
 
 qsizetype digitCount(const QString& text) {

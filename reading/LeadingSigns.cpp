@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace ZantrelReading {
 
@@ -59,6 +60,24 @@ struct LeftSign {
 
 bool startsWithSign(const QString& text) { return text.startsWith(u'-') || text.startsWith(u'+'); }
 
+// The top and bottom of the line's words, the median over them: a lone "=" or ":" is
+// boxed on its ink alone, so words of letters set the span where the line has any.
+std::pair<double, double> letterSpan(const LineWords& line) {
+    std::vector<double> tops;
+    std::vector<double> bottoms;
+    for (const bool anyWord : {false, true}) {
+        for (const WordBox& word : line.words) {
+            if (anyWord || word.text.trimmed().size() > 1) {
+                tops.push_back(word.box.top());
+                bottoms.push_back(word.box.bottom());
+            }
+        }
+        if (!tops.empty())
+            break;
+    }
+    return {medianOf(tops), medianOf(bottoms)};
+}
+
 }  // namespace
 
 void restoreLeadingSigns(std::vector<LineWords>& lines, const QImage& gray, int threshold,
@@ -77,19 +96,14 @@ void restoreLeadingSigns(std::vector<LineWords>& lines, const QImage& gray, int 
             readSigns.push_back(first.box.left());
             continue;
         }
-        std::vector<double> tops;
-        std::vector<double> bottoms;
-        for (const WordBox& word : line.words) {
-            tops.push_back(word.box.top());
-            bottoms.push_back(word.box.bottom());
-        }
-        const double top = medianOf(tops);
-        const double bottom = medianOf(bottoms);
+        const auto [top, bottom] = letterSpan(line);
         const double start = first.box.left();
         // The sign's column lies a few cells left of the text, with nothing between them.
+        // The first letter's ink may start a pixel left of its word's box: it is no mark
+        // of its own.
         const double reach = start - 12 * glyph;
         auto level = [&](const QRectF& box) { return box.center().y() >= top && box.center().y() <= bottom; };
-        auto inGap = [&](const QRectF& box) { return box.right() >= reach && box.left() < start; };
+        auto inGap = [&](const QRectF& box) { return box.right() >= reach && box.center().x() < start; };
         const bool wordBetween = std::any_of(lines.begin(), lines.end(), [&](const LineWords& other) {
             return &other != &line && std::any_of(other.words.begin(), other.words.end(), [&](const WordBox& word) {
                        return level(word.box) && inGap(word.box);

@@ -302,9 +302,9 @@ void markListLines(std::vector<LineWords>& lines, const QImage& gray, int thresh
                         otherWords.push_back(word.box);
         found.push_back(line.words.empty() ? std::nullopt
                                            : findMarker(line, gray, threshold, shapes, otherWords, glyph));
-        // A dash that one word reads on from ("-rw-r--r--", "--help") is its first
-        // character, not a marker.
-        if (found.back() && found.back()->shape == MarkerShape::dash) {
+        // A marker shape that one word reads on from ("-rw-r--r--", "--help", a formula's
+        // "a÷b" whose "a" closes into a ring) is its first character, not a marker.
+        if (found.back() && found.back()->shape) {
             const FoundMarker& marker = *found.back();
             const bool partOfWord = std::any_of(line.words.begin(), line.words.end(), [&](const WordBox& word) {
                 return word.box.left() <= marker.ink.center().x() && word.box.right() > marker.textStart + 0.5 * glyph;

@@ -1,6 +1,7 @@
 #include "reading/LostSpaces.h"
 
 #include "reading/CharacterShapes.h"
+#include "reading/GlyphInk.h"
 #include "reading/Median.h"
 
 #include <algorithm>
@@ -68,6 +69,48 @@ WordBox withinNeighbours(const LineWords& line, std::size_t at, double glyph) {
     return word;
 }
 
+// The glyphs of the characters [from, from + count) of a word whose glyphs spell it one by
+// one, so that a part split off keeps what the recognizer weighed for its characters.
+std::vector<GlyphBox> glyphsOf(const WordBox& word, qsizetype from, qsizetype count) {
+    if (word.glyphs.size() != static_cast<std::size_t>(word.text.size()) || !glyphsSpell(word))
+        return {};
+    const auto first = word.glyphs.begin() + from;
+    return {first, first + count};
+}
+
+// A unit's small letters can touch at a small size ("pcs"), so the word's characters are
+// not one shape each; its figures still are, and the space after them shows between the
+// shapes: "12pcs" is "12" and "pcs" where the gap after the figures is a space's width
+// and twice the gaps between the other shapes.
+std::optional<std::pair<WordBox, WordBox>> figureApartFromUnit(const WordBox& word, const std::vector<InkShape>& shapes,
+                                                                double glyph) {
+    const qsizetype figures = std::find_if(word.text.begin(), word.text.end(), [](QChar c) { return !c.isDigit(); }) -
+                              word.text.begin();
+    if (figures == 0 || figures == word.text.size() ||
+        !std::all_of(word.text.begin() + figures, word.text.end(), [](QChar c) { return c.isLetter(); }))
+        return std::nullopt;
+    const std::vector<QRect> ink = wordShapes(word, shapes);
+    const auto at = static_cast<std::size_t>(figures);
+    if (ink.size() <= at || ink.size() > static_cast<std::size_t>(word.text.size()))
+        return std::nullopt;
+    std::vector<int> otherGaps;
+    for (std::size_t i = 1; i < ink.size(); ++i)
+        if (i != at)
+            otherGaps.push_back(ink[i].left() - ink[i - 1].right());
+    const int usualGap = otherGaps.empty() ? 1 : std::max(1, medianOf(std::move(otherGaps)));
+    const int gap = ink[at].left() - ink[at - 1].right();
+    if (gap < 0.4 * glyph || gap < 2 * usualGap)
+        return std::nullopt;
+    const auto across = [&](int left, int right) {
+        return QRectF(left, word.box.top(), right - left + 1, word.box.height());
+    };
+    const qsizetype letters = word.text.size() - figures;
+    return std::pair{WordBox{word.text.left(figures), across(ink.front().left(), ink[at - 1].right()), word.confidence,
+                             glyphsOf(word, 0, figures)},
+                     WordBox{word.text.mid(figures), across(ink[at].left(), ink.back().right()), word.confidence,
+                             glyphsOf(word, figures, letters)}};
+}
+
 }  // namespace
 
 void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes, double glyph) {
@@ -79,7 +122,12 @@ void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape
             if (!ink && word.text.size() >= 2)
                 ink = characterShapes(withinNeighbours(line, at, glyph), shapes);
             if (!ink) {
-                split.push_back(word);
+                if (const auto parts = word.text.size() >= 2 ? figureApartFromUnit(word, shapes, glyph) : std::nullopt) {
+                    split.push_back(parts->first);
+                    split.push_back(parts->second);
+                } else {
+                    split.push_back(word);
+                }
                 continue;
             }
             // The parts keep the word's height.
@@ -88,6 +136,11 @@ void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape
             };
             const std::optional<FigurePitch> figures = usualFigurePitch(word.text, *ink);
             const int usualGap = usualCharacterGap(*ink);
+            qsizetype partStart = 0;
+            const auto closed = [&](WordBox part) {
+                part.glyphs = glyphsOf(word, partStart, part.text.size());
+                return part;
+            };
             WordBox part{QString(word.text.front()), across((*ink)[0]), word.confidence};
             for (qsizetype i = 1; i < word.text.size(); ++i) {
                 const QRect& previous = (*ink)[static_cast<std::size_t>(i - 1)];
@@ -102,8 +155,12 @@ void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape
                 // A figure and its unit a space apart ("18.4 kB", "7 items").
                 const bool unit = word.text[i - 1].isDigit() && word.text[i].isLetter() && gap >= 0.4 * glyph &&
                                   gap >= 2 * usualGap;
-                if ((sign && gap >= 0.85 * glyph) || groups || unit) {
-                    split.push_back(part);
+                // Numbers a cell or more apart, as a month's days stand in a terminal
+                // ("1  2  3" read "123"): no figure stands that far from the next in one.
+                const bool numbers = word.text[i - 1].isDigit() && word.text[i].isDigit() && gap >= 0.85 * glyph;
+                if ((sign && gap >= 0.85 * glyph) || groups || unit || numbers) {
+                    split.push_back(closed(part));
+                    partStart = i;
                     part = WordBox{QString(), across(next), word.confidence};
                 }
                 part.text += word.text[i];
@@ -113,7 +170,7 @@ void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape
                 split.push_back(word);
                 continue;
             }
-            split.push_back(part);
+            split.push_back(closed(part));
         }
         line.words = std::move(split);
     }

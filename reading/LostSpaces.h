@@ -15,7 +15,8 @@ namespace ZantrelReading {
 // after it in a word when their ink stands at least `glyph` × 0.85 apart. `shapes` are
 // the ink shapes of the picture the words' boxes are in; `glyph` the text's median
 // glyph height there. A word of figures alone is split where one figure stands a
-// space's width further from the next than the word's figures usually stand.
+// space's width further from the next than the word's figures usually stand, and
+// between any two figures whose ink stands `glyph` × 0.85 apart.
 void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes, double glyph);
 
 }  // namespace ZantrelReading

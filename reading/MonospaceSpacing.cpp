@@ -22,6 +22,16 @@ constexpr std::size_t fewestPairs = 6;
 constexpr double slimLetterWidth = 0.6;
 // No glyph's ink is much wider than its cell.
 constexpr double widestGlyph = 1.15;
+// A proportional font's space is a third to a half of a figure's width, so a figure, a
+// space and a figure stand about a cell and a half apart: where a run of such word gaps
+// falls on whole cells, most of them one space, the spaces are cells too. Wider gaps may
+// fall on whole cells by chance, and a table's columns of figures on whole cells of its
+// own pitch, which its gaps of one space do not share.
+constexpr double widestSpacedStep = 3.5;
+constexpr std::size_t fewestSpacedSteps = 12;
+constexpr double spacedShare = 0.8;
+constexpr double singleSpaceShare = 0.5;
+constexpr std::size_t fewestBroadLetters = 3;
 
 struct Placed {
     const GlyphBox* glyph = nullptr;
@@ -92,14 +102,16 @@ std::optional<double> evenCell(const std::vector<Placed>& placed) {
 }
 
 // What the glyphs' own widths say of the font: the stems of its slim letters and the
-// widths of its broad ones.
+// widths of its broad ones; and what their pitch says: the distances across word gaps.
 struct FontEvidence {
     std::vector<double> stems;
     std::vector<double> broad;
+    std::vector<double> spaced;
 
     void add(const FontEvidence& other) {
         stems.insert(stems.end(), other.stems.begin(), other.stems.end());
         broad.insert(broad.end(), other.broad.begin(), other.broad.end());
+        spaced.insert(spaced.end(), other.spaced.begin(), other.spaced.end());
     }
 };
 
@@ -107,6 +119,8 @@ FontEvidence evidenceOf(const std::vector<Placed>& placed, const InkGrid& ink) {
     FontEvidence evidence;
     for (std::size_t i = 0; i < placed.size(); ++i) {
         const GlyphBox& glyph = *placed[i].glyph;
+        if (i > 0 && placed[i].word != placed[i - 1].word)
+            evidence.spaced.push_back(distance(placed, i));
         if (glyph.text.size() != 1)
             continue;
         if (QStringLiteral("ilI").contains(glyph.text.front())) {
@@ -129,13 +143,42 @@ FontEvidence evidenceOf(const std::vector<Placed>& placed, const InkGrid& ink) {
     return evidence;
 }
 
+// Word gaps one or two spaces wide that all fall on whole cells: text without slim
+// letters (a dump's hex bytes), or with bars the recognizer took for them, proves its
+// font by its spaces.
+bool spacedOnCells(const std::vector<double>& spaced, double cell) {
+    std::size_t narrow = 0, whole = 0, single = 0;
+    for (const double d : spaced) {
+        if (d > widestSpacedStep * cell)
+            continue;
+        ++narrow;
+        // Words a space apart stand two cells apart at least.
+        const double cells = std::round(d / cell);
+        if (cells < 2 || std::abs(d - cells * cell) > closeFit * cell)
+            continue;
+        ++whole;
+        single += cells == 2 ? 1 : 0;
+    }
+    const auto share = [&](std::size_t count, double least) {
+        return static_cast<double>(count) >= least * static_cast<double>(narrow);
+    };
+    return narrow >= fewestSpacedSteps && share(whole, spacedShare) && share(single, singleSpaceShare);
+}
+
 bool provesFixedWidth(FontEvidence evidence, double cell) {
     // Even spacing alone does not prove a fixed-width font on a short line; its slim
     // letters do. Nor wide letters: a fixed-width font squeezes "m" and "w" into the
     // cell, a proportional one draws them wider than its average advance.
     std::vector<double>& broad = evidence.broad;
+    const bool spaced = spacedOnCells(evidence.spaced, cell);
+    // A page's worth of spaces on whole cells outweighs a letter or two boxed over a
+    // neighbour's ink (a dump's text column, blurred).
+    if (spaced && broad.size() < fewestBroadLetters)
+        return true;
     if (!broad.empty() && medianOf(broad) > widestGlyph * cell)
         return false;
+    if (spaced)
+        return true;
     const std::vector<double>& stems = evidence.stems;
     const auto wide = std::count_if(stems.begin(), stems.end(), [&](double w) { return w >= slimLetterWidth * cell; });
     return stems.size() >= 2 && 5 * wide >= 4 * static_cast<std::ptrdiff_t>(stems.size());

@@ -78,7 +78,8 @@ std::optional<double> evenCellWidth(const LineWords& line);
 
 // The cell of a page's fixed-width lines: evenly spaced lines of one cell width, whose
 // slim and broad letters together prove the font, where no one line holds enough of them
-// (a listing's rows of modes and figures). Nothing for fewer than two such lines.
+// (a listing's rows of modes and figures), or whose word gaps all fall on whole cells (a
+// dump's hex bytes, which hold no slim letter). Nothing for fewer than two such lines.
 std::optional<double> pageCellWidth(const std::vector<LineWords>& lines, const std::vector<InkShape>& shapes);
 
 }  // namespace ZantrelReading

@@ -3,6 +3,8 @@
 #include "reading/FlatPanels.h"
 #include "reading/GroundLevel.h"
 #include "reading/Median.h"
+#include "reading/OutlinedText.h"
+#include "reading/PixelRuns.h"
 #include "reading/SolidShapes.h"
 #include "reading/Underlines.h"
 #include "reading/VerticalRules.h"
@@ -43,21 +45,6 @@ std::array<int, 256> histogram(const QImage& gray) {
             ++counts[line[x]];
     }
     return counts;
-}
-
-struct Run {
-    int y;
-    int x0;
-    int x1;  // inclusive
-};
-
-int findRoot(std::vector<int>& parent, int i) {
-    while (parent[static_cast<std::size_t>(i)] != i) {
-        auto& p = parent[static_cast<std::size_t>(i)];
-        p = parent[static_cast<std::size_t>(p)];
-        i = p;
-    }
-    return i;
 }
 
 // The first and last pixels of a row of the box darker than `level`: the panel's own
@@ -198,6 +185,8 @@ constexpr int strokeReach = 8;
 // Larger text (a picture drawn at twice the size) has its strokes and its buttons larger
 // alike: the reach grows with the text, to this share of its glyph height.
 constexpr double strokeReachPerGlyph = 0.5;
+// A caption holds a few words; a ringed shape or two alone are badges or buttons.
+constexpr int leastRingedShapes = 3;
 
 bool hasUnevenGround(const QImage& gray) {
     const auto counts = histogram(gray);
@@ -238,6 +227,20 @@ double groundSpread(std::vector<double> grounds) {
     return grounds[grounds.size() - 1 - tail] - grounds[tail];
 }
 
+// The ground at a pixel, running smoothly between the cells' centres as a gradient does.
+double cellGroundAt(const std::vector<double>& grounds, int columns, int rows, int x, int y) {
+    const auto at = [&](int cx, int cy) {
+        return grounds[static_cast<std::size_t>(std::clamp(cy, 0, rows - 1) * columns + std::clamp(cx, 0, columns - 1))];
+    };
+    const double fy = (y + 0.5) / groundCell - 0.5;
+    const int cy = static_cast<int>(std::floor(fy));
+    const double ty = fy - cy;
+    const double fx = (x + 0.5) / groundCell - 0.5;
+    const int cx = static_cast<int>(std::floor(fx));
+    const double tx = fx - cx;
+    return (1 - ty) * ((1 - tx) * at(cx, cy) + tx * at(cx + 1, cy)) + ty * ((1 - tx) * at(cx, cy + 1) + tx * at(cx + 1, cy + 1));
+}
+
 // Each pixel's ink is its distance from the ground under it, doubled.
 uchar inkAgainst(int level, double ground) {
     const double ink = 2.0 * std::abs(level - ground);
@@ -266,25 +269,36 @@ QImage flattenedGround(const QImage& gray, int reach) {
         }
         return flat;
     }
-    const auto at = [&](int cx, int cy) {
-        return grounds[static_cast<std::size_t>(std::clamp(cy, 0, rows - 1) * columns + std::clamp(cx, 0, columns - 1))];
-    };
     for (int y = 0; y < gray.height(); ++y) {
         const uchar* in = gray.constScanLine(y);
         uchar* out = flat.scanLine(y);
-        const double fy = (y + 0.5) / groundCell - 0.5;
-        const int cy = static_cast<int>(std::floor(fy));
-        const double ty = fy - cy;
-        for (int x = 0; x < width; ++x) {
-            const double fx = (x + 0.5) / groundCell - 0.5;
-            const int cx = static_cast<int>(std::floor(fx));
-            const double tx = fx - cx;
-            const double ground = (1 - ty) * ((1 - tx) * at(cx, cy) + tx * at(cx + 1, cy)) +
-                                  ty * ((1 - tx) * at(cx, cy + 1) + tx * at(cx + 1, cy + 1));
-            out[x] = inkAgainst(in[x], ground);
-        }
+        for (int x = 0; x < width; ++x)
+            out[x] = inkAgainst(in[x], cellGroundAt(grounds, columns, rows, x, y));
     }
     return flat;
+}
+
+// Letters inside a ring (subtitles over a video frame) make their lines one solid
+// feature that taking the strokes out leaves in the ground, and the ink of each would be
+// letter and ring alike. The cells' ground lies between the letters and their rings: the
+// ink against it, without the rings and the picture's faint grain, where a few such
+// letters are found.
+std::optional<QImage> ringedLetters(const QImage& gray) {
+    const int columns = (gray.width() + groundCell - 1) / groundCell;
+    const int rows = (gray.height() + groundCell - 1) / groundCell;
+    const std::vector<double> grounds = cellGrounds(gray, columns, rows);
+    QImage ground(gray.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height(); ++y) {
+        uchar* out = ground.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            out[x] = static_cast<uchar>(
+                std::clamp(static_cast<int>(std::lround(cellGroundAt(grounds, columns, rows, x, y))), 0, 255));
+    }
+    GroundInk found = inkAgainstGround(gray, ground);
+    if (found.ringed < leastRingedShapes)
+        return std::nullopt;
+    clearFaintInk(found.ink);
+    return std::move(found.ink);
 }
 
 }  // namespace
@@ -379,45 +393,13 @@ std::vector<InkShape> inkShapes(const QImage& gray, int threshold) {
     std::vector<InkShape> shapes;
     if (gray.isNull())
         return shapes;
-    std::vector<Run> runs;
-    std::vector<std::size_t> rowStart(static_cast<std::size_t>(gray.height()) + 1, 0);
     const int width = gray.width();
-    for (int y = 0; y < gray.height(); ++y) {
-        rowStart[static_cast<std::size_t>(y)] = runs.size();
-        const uchar* line = gray.constScanLine(y);
-        int x = 0;
-        while (x < width) {
-            if (line[x] < threshold) {
-                const int start = x;
-                while (x < width && line[x] < threshold)
-                    ++x;
-                runs.push_back({y, start, x - 1});
-            } else {
-                ++x;
-            }
-        }
-    }
-    rowStart[static_cast<std::size_t>(gray.height())] = runs.size();
+    // Eight-connected: runs touching diagonally belong together.
+    const ConnectedRuns connected =
+        connectedRuns(width, gray.height(), [&gray, threshold](int x, int y) { return gray.constScanLine(y)[x] < threshold; });
+    const std::vector<PixelRun>& runs = connected.runs;
     if (runs.empty())
         return shapes;
-
-    std::vector<int> parent(runs.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    for (int y = 1; y < gray.height(); ++y) {
-        std::size_t above = rowStart[static_cast<std::size_t>(y - 1)];
-        const std::size_t aboveEnd = rowStart[static_cast<std::size_t>(y)];
-        for (std::size_t i = rowStart[static_cast<std::size_t>(y)]; i < rowStart[static_cast<std::size_t>(y) + 1]; ++i) {
-            // Eight-connected: runs touching diagonally belong together.
-            while (above < aboveEnd && runs[above].x1 < runs[i].x0 - 1)
-                ++above;
-            for (std::size_t j = above; j < aboveEnd && runs[j].x0 <= runs[i].x1 + 1; ++j) {
-                const int a = findRoot(parent, static_cast<int>(i));
-                const int b = findRoot(parent, static_cast<int>(j));
-                if (a != b)
-                    parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-            }
-        }
-    }
 
     struct Extent {
         int top = 1 << 30, bottom = -1, left = 1 << 30, right = -1;
@@ -425,7 +407,7 @@ std::vector<InkShape> inkShapes(const QImage& gray, int threshold) {
     };
     std::vector<Extent> extents(runs.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        Extent& e = extents[static_cast<std::size_t>(findRoot(parent, static_cast<int>(i)))];
+        Extent& e = extents[static_cast<std::size_t>(connected.shape[i])];
         e.top = std::min(e.top, runs[i].y);
         e.bottom = std::max(e.bottom, runs[i].y);
         e.left = std::min(e.left, runs[i].x0);
@@ -433,7 +415,7 @@ std::vector<InkShape> inkShapes(const QImage& gray, int threshold) {
         e.ink += runs[i].x1 - runs[i].x0 + 1;
     }
     for (std::size_t i = 0; i < extents.size(); ++i) {
-        if (parent[i] != static_cast<int>(i))
+        if (connected.shape[i] != static_cast<int>(i))
             continue;
         const Extent& e = extents[i];
         shapes.push_back({QRect(e.left, e.top, e.right - e.left + 1, e.bottom - e.top + 1), e.ink});
@@ -559,13 +541,17 @@ PreparedPage preparePage(const QImage& picture, bool upscale) {
         return page;
     if (hasUnevenGround(gray)) {
         invertFlatPanels(gray);
-        const QImage uneven = gray;
-        gray = flattenedGround(uneven, strokeReach);
-        // Large text's bold stems outgrow the usual reach and stay in its ground: with
-        // the text's size measured, they are taken out again.
-        const std::optional<double> glyph = medianGlyphHeight(gray);
-        if (glyph && *glyph * strokeReachPerGlyph > strokeReach + 1)
-            gray = flattenedGround(uneven, static_cast<int>(std::lround(*glyph * strokeReachPerGlyph)));
+        if (std::optional<QImage> ringed = ringedLetters(gray)) {
+            gray = std::move(*ringed);
+        } else {
+            const QImage uneven = gray;
+            gray = flattenedGround(uneven, strokeReach);
+            // Large text's bold stems outgrow the usual reach and stay in its ground: with
+            // the text's size measured, they are taken out again.
+            const std::optional<double> glyph = medianGlyphHeight(gray);
+            if (glyph && *glyph * strokeReachPerGlyph > strokeReach + 1)
+                gray = flattenedGround(uneven, static_cast<int>(std::lround(*glyph * strokeReachPerGlyph)));
+        }
     } else {
         page.inverted = isLightOnDark(gray);
         if (page.inverted)
@@ -581,7 +567,7 @@ PreparedPage preparePage(const QImage& picture, bool upscale) {
     invertDarkPanels(gray, shapes, page.glyphHeight);
     whitenGrayPanels(gray, page.glyphHeight);
     page.pictures = solidShapes(gray, page.glyphHeight);
-    eraseUnderlines(gray, page.glyphHeight);
+    page.erasedLines = eraseUnderlines(gray, page.glyphHeight);
     eraseVerticalRules(gray, page.glyphHeight);
     double scale = scaleForGlyphHeight(page.glyphHeight);
     if (!upscale)

@@ -28,6 +28,9 @@ struct PreparedPage {
     // Solid shapes without text (avatars, icons): white in every strip. The page keeps
     // them, so a message beside its avatar is not cut into bands line by line.
     std::vector<QRect> pictures;
+    // The thin lines erased as underlines, each its span: a fixed-width row of dashes is
+    // ink of the same kind, and is read back from them.
+    std::vector<QRect> erasedLines;
 
     // Rows [top, bottom) scaled for the recognizer, with a light margin on every side.
     // Strips are made on the worker that reads them, so scaling runs in parallel.

@@ -131,6 +131,10 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { restorePoints(c.api, c.band, c.lines, c.shapes, c.measured.glyph, c.monitor); }},
     {"confusions", PassStage::glyph, "A glyph read as a look-alike the recognizer also weighed takes it where its ink or its place says so",
      [](BandContext& c) { settleConfusions(c.lines, c.band, c.threshold, c.shapes, c.known, c.measured.glyph); }},
+    {"sign-spaces", PassStage::word, "A sign of arithmetic or relation that stands a space from its operand is a word of its own",
+     [](BandContext& c) { restoreSpacesBesideSigns(c.lines, c.shapes, c.measured.glyph); }},
+    {"ellipses", PassStage::glyph, "Three alike dots closing a word, closer than fixed-width periods stand, are \"…\"",
+     [](BandContext& c) { restoreEllipses(c.lines, c.shapes); }},
 };
 
 constexpr Pass<BandContext> cellTable[] = {
@@ -145,6 +149,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { unifyListMarkers(c.lines, c.measured.glyph); }},
     {"cut-lines", PassStage::line, "A line cut by the picture's top or bottom edge goes",
      [](PageContext& c) { dropCutLines(c.lines, c.page.image, c.threshold); }},
+    {"dash-rows", PassStage::line, "A fixed-width row of dashes on a line of its own, erased as a rule, is read back",
+     [](PageContext& c) { restoreDashRows(c.lines, c.shapes, c.page.erasedLines, c.measured.cell, c.measured.glyph); }},
     {"edge-glyphs", PassStage::glyph, "Fixed-width glyphs whose cells lie past the picture's right edge go",
      [](PageContext& c) { dropEdgeGlyphs(c.lines, c.page.image.width(), c.measured.cell); }},
     {"leading-signs", PassStage::line, "A \"-\" or \"+\" the layout left out before a line, in a column of such signs, is its first word",

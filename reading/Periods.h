@@ -22,4 +22,12 @@ bool standsAsDot(double top, double bottom, double width, const LineHeights& hei
 // as read.
 void restorePeriods(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes);
 
+// The recognizer cannot write "…" and reads it as three periods. Three dots closing a
+// word, or standing as one, are "…" where they are alike, evenly spaced, no further apart
+// than an ellipsis draws them and together narrower than two x-heights: three periods of
+// a fixed-width font each fill a cell and span far more. Proportional periods look the
+// same as the sign, so only dots that close an item (its line, or its words before a wide
+// gap such as a menu's shortcut column) are taken for it; prose keeps its periods.
+void restoreEllipses(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes);
+
 }  // namespace ZantrelReading

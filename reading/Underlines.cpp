@@ -66,9 +66,9 @@ void addJoinedLines(const QImage& gray, int threshold, const QRect& box, int thi
 
 }  // namespace
 
-int eraseUnderlines(QImage& gray, std::optional<double> glyph) {
+std::vector<QRect> eraseUnderlines(QImage& gray, std::optional<double> glyph) {
     if (gray.isNull() || gray.format() != QImage::Format_Grayscale8 || !glyph || !(*glyph > 0))
-        return 0;
+        return {};
     const int threshold = inkThreshold(gray);
     // A line of its own: no glyph's ink touches it, and it is a stroke's width high.
     const int thin = std::max(2, static_cast<int>(std::lround(0.2 * *glyph)));
@@ -89,7 +89,7 @@ int eraseUnderlines(QImage& gray, std::optional<double> glyph) {
 
     // Pieces in one row with short gaps between them make one line.
     std::vector<bool> used(pieces.size(), false);
-    int erased = 0;
+    std::vector<QRect> erased;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (used[i])
             continue;
@@ -126,7 +126,7 @@ int eraseUnderlines(QImage& gray, std::optional<double> glyph) {
                         row[x] = 255;
             }
         }
-        ++erased;
+        erased.push_back(span);
     }
     return erased;
 }

@@ -125,6 +125,17 @@ bool runsOn(const RowShape& previous, const RowShape& next)
     return (last.isLetterOrNumber() || QStringLiteral(",-)\"'\u2019\u201D").contains(last)) && first.isLower();
 }
 
+// Most of its words are words of letters, a mark before or after them at most: a
+// command, a diff's header, a path or a record of hashes and figures is no prose.
+bool readsAsProse(const QString& text)
+{
+    thread_local const QRegularExpression word(QStringLiteral(R"re(^[("'\x{201C}\x{2018}]?\p{L}+(['\x{2019}-]\p{L}+)*[.,;:!?)"'\x{201D}\x{2019}]*$)re"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const auto plain = std::count_if(words.begin(), words.end(), [](const QString& w) { return word.match(w).hasMatch(); });
+    return 4 * plain >= 3 * words.size();
+}
+
 bool holdsLetter(QStringView word)
 {
     return std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); });
@@ -283,10 +294,10 @@ private:
             return true;
         if (changesIndent(previous, row, previousStarts) || meetsAtSigns(previous, row))
             return true;
-        // In a fixed-width font only words run on: a terminal sets records, columns and
-        // code, and wraps prose between words.
-        if (block_.isMonospace() &&
-            (hasSpacedColumns(previous.text) || hasSpacedColumns(row.text) || !runsOn(previous, row)))
+        // In a fixed-width font only words of prose run on: a terminal sets records,
+        // columns, commands and code, and wraps prose between words.
+        if (block_.isMonospace() && (hasSpacedColumns(previous.text) || hasSpacedColumns(row.text) ||
+                                     !runsOn(previous, row) || !readsAsProse(previous.text) || !readsAsProse(row.text)))
             return true;
         // A full line that ends a sentence before a last line that starts anew, short or
         // a label's, wraps only in a column whose width other lines show; alone it is a

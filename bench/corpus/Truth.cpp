@@ -60,6 +60,9 @@ QList<Page> loadPages(const QString& folder) {
     const QDir dir(folder);
     QList<Page> pages;
     for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        // A peer's reading lies beside the page's truth; it is no page of its own.
+        if (name.endsWith(QLatin1String(".ppocr.json")))
+            continue;
         if (auto page = loadPage(dir, name))
             pages.append(std::move(*page));
         else

@@ -5,7 +5,10 @@
 
 #include "tests/text/DrawnGlyphs.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,14 @@ const QStringList dottedZero{
     QStringLiteral("..##.##.."), QStringLiteral("...###..."),
 };
 
+// A bitmap face's zero (Terminus at 24 px): a slash from corner to corner across the ring.
+const QStringList slashedZero{
+    QStringLiteral("..######.."), QStringLiteral(".##....##."), QStringLiteral("##......##"),
+    QStringLiteral("##......##"), QStringLiteral("##.....###"), QStringLiteral("##....####"),
+    QStringLiteral("##...##.##"), QStringLiteral("##..##..##"), QStringLiteral("##.##...##"),
+    QStringLiteral("####....##"), QStringLiteral("###.....##"), QStringLiteral("##......##"),
+    QStringLiteral("##......##"), QStringLiteral(".##....##."), QStringLiteral("..######.."),
+};
 
 const QStringList sixWithClosedHook{
     QStringLiteral("..######."), QStringLiteral(".#######."), QStringLiteral(".###..##."),
@@ -150,6 +161,29 @@ const QStringList oneCommaOne{
     QStringLiteral(".####..##..####"), QStringLiteral("......##......."),
 };
 
+// Small letters about a bitmap face's point, a small cross standing a row below the
+// baseline, and about its comma, whose tail curls left; then about a colon and a semicolon.
+const QStringList letterPointLetter{
+    QStringLiteral("####......####."), QStringLiteral("#...#.....#...#"), QStringLiteral("#...#.....#...#"),
+    QStringLiteral("#...#..#..#...#"), QStringLiteral("#...#.###.#...#"), QStringLiteral(".......#......."),
+    QStringLiteral("..............."),
+};
+const QStringList letterCommaLetter{
+    QStringLiteral("####......####."), QStringLiteral("#...#.....#...#"), QStringLiteral("#...#.....#...#"),
+    QStringLiteral("#...#..##.#...#"), QStringLiteral("#...#..#..#...#"), QStringLiteral("......##......."),
+    QStringLiteral("..............."),
+};
+const QStringList letterColon{
+    QStringLiteral("####...##.####."), QStringLiteral("#...#..##.#...#"), QStringLiteral("#...#.....#...#"),
+    QStringLiteral("#...#..##.#...#"), QStringLiteral("#...#..##.#...#"), QStringLiteral("..............."),
+    QStringLiteral("..............."),
+};
+const QStringList letterSemicolon{
+    QStringLiteral("####...##.####."), QStringLiteral("#...#..##.#...#"), QStringLiteral("#...#.....#...#"),
+    QStringLiteral("#...#..##.#...#"), QStringLiteral("#...#..##.#...#"), QStringLiteral("......##......."),
+    QStringLiteral("..............."),
+};
+
 // A plain zero and a "6", as a JPEG leaves them: one hole down the zero's height, the six's
 // in its lower half.
 const QStringList plainZero{
@@ -172,6 +206,15 @@ TEST(ConfusionsInkDecides, ABitmapPointOnTheBaselineIsAPointAndABlurredRingAZero
     EXPECT_EQ(settle(plainSix, QStringLiteral("6")), "6");
 }
 
+TEST(ConfusionsInkDecides, APointOrColonReadAsACommaOrSemicolonInAWordIsOneWhereItsDotHasNoTail) {
+    EXPECT_EQ(settle(letterPointLetter, QStringLiteral("n,n")), "n.n");
+    EXPECT_EQ(settle(letterCommaLetter, QStringLiteral("n,n")), "n,n");
+    EXPECT_EQ(settle(letterColon, QStringLiteral("n;n")), "n:n");
+    EXPECT_EQ(settle(letterSemicolon, QStringLiteral("n;n")), "n;n");
+    // Where the recognizer never weighed a point, the comma stays.
+    EXPECT_EQ(settle(letterPointLetter, QStringLiteral("n,n"), choices({u",", u";"})), "n,n");
+}
+
 TEST(ConfusionsInkDecides, AMarkedZeroIsAZeroWhateverDigitItWasReadAs) {
     for (const char16_t* read : {u"6", u"9", u"8"})
         EXPECT_EQ(settle(markedZero, QString::fromUtf16(read)), "0");
@@ -179,6 +222,7 @@ TEST(ConfusionsInkDecides, AMarkedZeroIsAZeroWhateverDigitItWasReadAs) {
     EXPECT_EQ(settle(roundMarkedZero, QStringLiteral("8")), "0");
     EXPECT_EQ(settle(dottedZero, QStringLiteral("6")), "0");
     EXPECT_EQ(settle(dottedZero, QStringLiteral("9")), "0");
+    EXPECT_EQ(settle(slashedZero, QStringLiteral("8")), "0");
 }
 
 TEST(ConfusionsInkDecides, TwoClosedBowlsAreAnEightAndABarlessSevenAOne) {
@@ -239,6 +283,19 @@ const QStringList hyphenRange{
     QStringLiteral("####.....####"), QStringLiteral("####.....####"), QStringLiteral("####..#..####"),
     QStringLiteral("####.....####"), QStringLiteral("####.....####"),
 };
+// A range whose first two figures run into one piece ("40–3"), then the same with a hyphen.
+const QStringList enDashAfterJoinedFigures{
+    QStringLiteral("##.#####.........#####"), QStringLiteral("##.#...#.............#"),
+    QStringLiteral("#####..#.............#"), QStringLiteral("...##..#..######..####"),
+    QStringLiteral("...##..#.............#"), QStringLiteral("...##..#.............#"),
+    QStringLiteral("...#####.........#####"),
+};
+const QStringList hyphenAfterJoinedFigures{
+    QStringLiteral("##.#####.........#####"), QStringLiteral("##.#...#.............#"),
+    QStringLiteral("#####..#.............#"), QStringLiteral("...##..#..###.....####"),
+    QStringLiteral("...##..#.............#"), QStringLiteral("...##..#.............#"),
+    QStringLiteral("...#####.........#####"),
+};
 const QStringList plus{
     QStringLiteral("...##..."), QStringLiteral("...##..."), QStringLiteral("########"), QStringLiteral("...##..."),
     QStringLiteral("...##..."),
@@ -269,11 +326,21 @@ TEST(ConfusionsInkDecides, ASignTheModelsCannotWriteIsToldFromThePartTheyRead) {
     EXPECT_EQ(settle(plusMinusJoined, QStringLiteral("#")), "\u00b1");
     EXPECT_EQ(settle(divide, QStringLiteral("+")), "\u00f7");
     EXPECT_EQ(settle(enDashRange, QStringLiteral("8-7")), "8\u20137");
+    EXPECT_EQ(settle(enDashAfterJoinedFigures, QStringLiteral("40-3")), "40\u20133");
     EXPECT_EQ(settle(smallLettersSquared, QStringLiteral("ame2")), "ame\u00b2");
     EXPECT_EQ(settle(microM, QStringLiteral("umm")), "\u00b5mm");
+    // A power read as a sign is the figure the recognizer weighed more; where it weighed
+    // both alike the sign stays.
+    const auto powers = [](float two, float three) {
+        return std::vector<SymbolChoice>{{QStringLiteral("%"), 0.6f}, {QStringLiteral("2"), two}, {QStringLiteral("3"), three}};
+    };
+    EXPECT_EQ(settle(smallLettersSquared, QStringLiteral("ame%"), powers(0.3f, 0.1f)), "ame\u00b2");
+    EXPECT_EQ(settle(smallLettersSquared, QStringLiteral("ame%"), powers(0.1f, 0.3f)), "ame\u00b3");
+    EXPECT_EQ(settle(smallLettersSquared, QStringLiteral("ame%"), powers(0.2f, 0.2f)), "ame%");
     // Their plain look-alikes stay.
     EXPECT_EQ(settle(plus, QStringLiteral("+")), "+");
     EXPECT_EQ(settle(hyphenRange, QStringLiteral("8-7")), "8-7");
+    EXPECT_EQ(settle(hyphenAfterJoinedFigures, QStringLiteral("40-3")), "40-3");
     EXPECT_EQ(settle(smallLettersSquared.mid(5), QStringLiteral("ame")), "ame");
 }
 
@@ -298,6 +365,11 @@ const QStringList equals{
     QStringLiteral("########"), QStringLiteral("########"), QStringLiteral("........"), QStringLiteral("........"),
     QStringLiteral("########"), QStringLiteral("########"),
 };
+// "≈": two waves, one over the other.
+const QStringList almostEqual{
+    QStringLiteral(".####....."), QStringLiteral("###.###..#"), QStringLiteral("#.....####"), QStringLiteral(".........."),
+    QStringLiteral(".####....."), QStringLiteral("###.###..#"), QStringLiteral("#.....####"),
+};
 // Two figures with "≥" run in between them, as the recognizer reads "39 ≥ 9" as "3929".
 const QStringList figuresAboutGreaterOrEqual{
     QStringLiteral("#####.##.........#####"), QStringLiteral("#####...##.......#####"),
@@ -312,6 +384,9 @@ const QStringList figuresAboutGreaterOrEqual{
 TEST(ConfusionsInkDecides, ARelationSignTheModelsCannotWriteIsToldFromItsInkAndItsLookAlikeStays) {
     EXPECT_EQ(settle(notEqual, QStringLiteral("#")), "\u2260");
     EXPECT_EQ(settle(hash, QStringLiteral("#")), "#");
+    EXPECT_EQ(settle(almostEqual, QStringLiteral("=")), "\u2248");
+    EXPECT_EQ(settle(almostEqual, QStringLiteral("~")), "\u2248");
+    EXPECT_EQ(settle(equals, QStringLiteral("=")), "=");
     EXPECT_EQ(settle(greaterOrEqual, QStringLiteral("="), choices({u"=", u">"})), "\u2265");
     EXPECT_EQ(settle(figuresAboutGreaterOrEqual, QStringLiteral("323"), choices({u"2", u">"})), "3\u22653");
     // An "=" stays; so does an "=" or "2" the recognizer never weighed as a relation.
@@ -546,4 +621,141 @@ TEST(ConfusionsInkDecides, AFixedWidthDashShorterThanItsCellStaysAHyphen) {
     EXPECT_EQ(monospaceDash(10, 6), "\u2013");
     // Thin stems: a proportional font set evenly, where the length against the glyphs decides.
     EXPECT_EQ(monospaceDash(6, 1), "\u2013");
+}
+
+namespace {
+
+// A line drawn in DejaVu Sans and read as `read`, a glyph box around each character's
+// ink, each glyph weighing `weighed` ("i" and "l" unless given); the line as the table settles it.
+// The box of the character at `reachingBack` reaches over the ink of the one before it too.
+std::string settleDrawn(const QString& drawn, const QString& read, const KnownWord& known = {},
+                        const std::vector<SymbolChoice>& weighed = choices({u"i", u"l"}), qsizetype reachingBack = -1) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(20);
+    QImage picture(260, 40, QImage::Format_Grayscale8);
+    picture.fill(255);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(10, 28), drawn);
+    painter.end();
+    const QFontMetricsF metrics(font);
+    const auto at = [&](qsizetype i) { return 10 + metrics.horizontalAdvance(drawn.left(i)); };
+    LineWords line{QRectF(10, 5, at(drawn.size()) - 10, 27), {}};
+    qsizetype start = 0;
+    for (const QString& text : read.split(u' ')) {
+        std::vector<GlyphBox> glyphs;
+        for (qsizetype i = start; i < start + text.size(); ++i) {
+            // Boxed close around the glyph's ink, as the recognizer boxes it.
+            const QRectF ink = metrics.tightBoundingRect(drawn.mid(i, 1));
+            const double left = i == reachingBack ? at(i - 1) : at(i) + ink.left();
+            glyphs.push_back({read.mid(i, 1), QRectF(left, 8, at(i) + ink.right() + 1 - left, 21), weighed});
+        }
+        line.words.push_back(WordBox{text, QRectF(at(start), 8, at(start + text.size()) - at(start), 21), 0.9f, glyphs});
+        start += text.size() + 1;
+    }
+    std::vector<LineWords> lines{line};
+    const int threshold = 128;
+    settleConfusions(lines, picture, threshold, inkShapes(picture, threshold), known);
+    QStringList settled;
+    for (const WordBox& word : lines.front().words)
+        settled.push_back(word.text);
+    return settled.join(u' ').toStdString();
+}
+
+}  // namespace
+
+TEST(ConfusionsInkDecides, AnIWithoutADotOverItsStemIsAnEll) {
+    EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctrl+S"), QStringLiteral("Save Ctri+S")), "Save Ctrl+S");
+    // A dotted "i" stays.
+    EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctri+S"), QStringLiteral("Save Ctri+S")), "Save Ctri+S");
+    // Boxed over the "r" beside it as well, the stroke still shows no dot.
+    EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctrl+S"), QStringLiteral("Save Ctri+S"), {}, choices({u"i", u"l"}), 8), "Save Ctrl+S");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctri+S"), QStringLiteral("Save Ctri+S"), {}, choices({u"i", u"l"}), 8), "Save Ctri+S");
+    // Small or scaled, a dot runs into its stem: a known word is not spelled out of the list.
+    const KnownWord known = [](const QString& word) { return word == QStringLiteral("delivery"); };
+    EXPECT_EQ(settleDrawn(QStringLiteral("Dellvery now"), QStringLiteral("Delivery now"), known), "Delivery now");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Dellvery now"), QStringLiteral("Delivery now")), "Dellvery now");
+}
+
+TEST(ConfusionsInkDecides, ABareBarFromTheAscendersToBelowTheBaselineAtAWordsEdgeIsABar) {
+    const std::vector<SymbolChoice> bar = choices({u"l", u"]", u"|"});
+    // A dump's text column between its bars, read with an ell and a bracket.
+    EXPECT_EQ(settleDrawn(QStringLiteral("|ab.cde|"), QStringLiteral("lab.cde]"), {}, bar), "|ab.cde|");
+    // Brackets with their arms and an ell standing on the baseline stay, and so does a bar
+    // the recognizer never weighed.
+    EXPECT_EQ(settleDrawn(QStringLiteral("[ab.cde]"), QStringLiteral("[ab.cde]"), {}, bar), "[ab.cde]");
+    // A bracket closing one the word opens stays, drawn however like a bar.
+    EXPECT_EQ(settleDrawn(QStringLiteral("|ab.cde|"), QStringLiteral("[ab.cde]"), {}, bar), "[ab.cde]");
+    EXPECT_EQ(settleDrawn(QStringLiteral("lane"), QStringLiteral("lane"), {}, bar), "lane");
+    EXPECT_EQ(settleDrawn(QStringLiteral("|ab.cde|"), QStringLiteral("lab.cde]")), "lab.cde]");
+}
+
+TEST(ConfusionsInkDecides, ADashAfterAPlusAsWideAsItAndLevelWithItsBarIsAMinus) {
+    EXPECT_EQ(settleDrawn(QStringLiteral("Zoom Ctrl+\u2212"), QStringLiteral("Zoom Ctrl+\u2014")), "Zoom Ctrl+\u2212");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Zoom Ctrl+\u2212"), QStringLiteral("Zoom Ctrl+-")), "Zoom Ctrl+\u2212");
+    // A hyphen, an en dash and an em dash keep their readings.
+    for (const QString& dash : {QStringLiteral("-"), QStringLiteral("\u2013"), QStringLiteral("\u2014")})
+        EXPECT_EQ(settleDrawn(QStringLiteral("Zoom Ctrl+") + dash, QStringLiteral("Zoom Ctrl+") + dash),
+                  (QStringLiteral("Zoom Ctrl+") + dash).toStdString());
+}
+
+TEST(ConfusionsInkDecides, AFormulasMinusAsWideAsItsEqualsSignIsAMinus) {
+    EXPECT_EQ(settleDrawn(QStringLiteral("x\u00b3 \u2212 y = 9"), QStringLiteral("x\u00b3 - y = 9")), "x\u00b3 \u2212 y = 9");
+    EXPECT_EQ(settleDrawn(QStringLiteral("x\u00b3 \u2212 y = 9"), QStringLiteral("x\u00b3 \u2013 y = 9")), "x\u00b3 \u2212 y = 9");
+    // A hyphen, an en dash and an em dash keep their readings.
+    for (const QString& dash : {QStringLiteral("-"), QStringLiteral("\u2013"), QStringLiteral("\u2014")})
+        EXPECT_EQ(settleDrawn(QStringLiteral("x ") + dash + QStringLiteral(" y = 9"), QStringLiteral("x ") + dash + QStringLiteral(" y = 9")),
+                  (QStringLiteral("x ") + dash + QStringLiteral(" y = 9")).toStdString());
+}
+
+TEST(ConfusionsInkDecides, GreekLettersAreToldFromTheLatinOnesTheyWereReadAs) {
+    // "\u03b2" runs below the baseline, "\u03b1" closes one bowl down its whole height.
+    EXPECT_EQ(settleDrawn(QStringLiteral("\u03b1 + \u03b2 = 3"), QStringLiteral("a + B = 3")), "\u03b1 + \u03b2 = 3");
+    EXPECT_EQ(settleDrawn(QStringLiteral("a + B = 3"), QStringLiteral("a + B = 3")), "a + B = 3");
+    // Outside a formula a single bowl may be a face's plain "a": it stays.
+    EXPECT_EQ(settleDrawn(QStringLiteral("\u03b1 and \u03b2"), QStringLiteral("a and B")), "a and \u03b2");
+}
+
+namespace {
+
+// A serif font's "c" and "e" at 15 px as a page draws them: the "c" open on its right,
+// the "e" closing its eye with a bar across.
+const QStringList smallC{
+    QStringLiteral("....####"), QStringLiteral("..###.##"), QStringLiteral(".###...#"), QStringLiteral("####...."),
+    QStringLiteral("###....."), QStringLiteral("###....."), QStringLiteral("###....."), QStringLiteral("####...."),
+    QStringLiteral(".###...."), QStringLiteral("..######"), QStringLiteral("...#####"),
+};
+const QStringList smallE{
+    QStringLiteral("..####.."), QStringLiteral(".######."), QStringLiteral("###..###"), QStringLiteral("###.####"),
+    QStringLiteral("#######."), QStringLiteral("###....."), QStringLiteral("###....."), QStringLiteral("####...."),
+    QStringLiteral(".######."), QStringLiteral("...##..."),
+};
+
+}  // namespace
+
+TEST(ConfusionsInkDecides, AnOpenBowlReadAsAnEIsACWhereTheRecognizerWeighedIt) {
+    EXPECT_EQ(settle(smallC, QStringLiteral("e"), choices({u"e", u"c"})), "c");
+    // An "e" keeps its reading, and a "c" the recognizer never weighed is not invented.
+    EXPECT_EQ(settle(smallE, QStringLiteral("e"), choices({u"e", u"c"})), "e");
+    EXPECT_EQ(settle(smallC, QStringLiteral("e"), choices({u"e", u"o"})), "e");
+}
+
+TEST(ConfusionsInkDecides, ABowlTouchingTheLetterBeforeItIsCutFromItsInk) {
+    // "pcs" at a small size: the "p"'s bowl runs into the "c" by a pixel, so the two are
+    // one shape; cut at that faint bridge, the "c" shows its open side.
+    const auto touching = [](const QStringList& bowl) {
+        const QStringList p{"#####.", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##",
+                            "##..##", "##..##", "#####.", "##....", "##....", "##....", "##...."};
+        const QStringList s{"####", "##..", "##..", "####", "..##", "..##", "..##", "####"};
+        QStringList rows;
+        for (qsizetype y = 0; y < p.size(); ++y) {
+            const QString letter = y < bowl.size() ? bowl[y] : QString(bowl.front().size(), u'.');
+            const QString last = y >= 2 && y - 2 < s.size() ? s[y - 2] : QStringLiteral("....");
+            rows.append(p[y] + (y == 5 ? u'#' : u'.') + letter + QStringLiteral("..") + last);
+        }
+        return rows;
+    };
+    EXPECT_EQ(settle(touching(smallC), QStringLiteral("pes"), choices({u"e", u"c"})), "pcs");
+    EXPECT_EQ(settle(touching(smallE), QStringLiteral("pes"), choices({u"e", u"c"})), "pes");
 }

@@ -15,6 +15,7 @@
 #include "reading/LetterCase.h"
 #include "reading/LineFragments.h"
 #include "reading/ListMarkers.h"
+#include "reading/CharacterShapes.h"
 #include "reading/LostSpaces.h"
 #include "reading/MiddleDots.h"
 #include "reading/PagePreparation.h"
@@ -452,6 +453,28 @@ TEST(ListMarkers, TheLastLetterOfACellReadAsALineOfItsOwnIsNoMarker) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1].words.size(), 1);
     EXPECT_EQ(lines[1].words.front().text, QStringLiteral("775"));
+}
+
+TEST(ListMarkers, ARingAWordReadsOnFromIsItsFirstCharacter) {
+    // A ring at a marker's height and size, a word space before its text: a marker where
+    // the recognizer read the text alone, the first letter of a formula ("a÷b≈0.39", its
+    // "a" closed into a ring) where it read the ring as the word's start.
+    const QImage picture = drawnWord(QStringLiteral("\u25e6  b = 0.39"), 240);
+    const int threshold = inkThreshold(picture);
+    const std::vector<InkShape> shapes = inkShapes(picture, threshold);
+    const auto ring = std::min_element(shapes.begin(), shapes.end(),
+                                       [](const InkShape& a, const InkShape& b) { return a.box.left() < b.box.left(); });
+    QRectF text;
+    for (const InkShape& shape : shapes)
+        if (&shape != &*ring)
+            text |= QRectF(shape.box);
+    const auto firstWord = [&](const QString& read, const QRectF& box) {
+        std::vector<LineWords> lines{{box, {WordBox{read, box, 0.9f}}}};
+        markListLines(lines, picture, threshold, shapes, 11);
+        return lines.front().words.front().text;
+    };
+    EXPECT_EQ(firstWord(QStringLiteral("b=0.39"), text), markerText(MarkerShape::circle));
+    EXPECT_EQ(firstWord(QStringLiteral("ab=0.39"), text | QRectF(ring->box)), QStringLiteral("ab=0.39"));
 }
 
 TEST(ControlMarks, CheckBoxesAndChevronsReadAsTextGoAndLettersStay) {
@@ -1058,6 +1081,15 @@ TEST(LostSpacesInFigures, GroupsOfFiguresASpaceApartAreWordsOfTheirOwn) {
     }
 }
 
+TEST(LostSpacesInFigures, NumbersACellOrMoreApartAreWordsOfTheirOwn) {
+    // A terminal's month: its first week's days stand three cells apart, read as one word.
+    const char* mono = "DejaVu Sans Mono";
+    EXPECT_EQ(respaced(QStringLiteral("1  2  3"), QStringLiteral("123"), mono), QStringLiteral("1|2|3"));
+    // Neighbouring figures, narrow ones too, stay one number.
+    EXPECT_EQ(respaced(QStringLiteral("11"), QStringLiteral("11"), mono), QStringLiteral("11"));
+    EXPECT_EQ(respaced(QStringLiteral("2026"), QStringLiteral("2026"), "DejaVu Sans"), QStringLiteral("2026"));
+}
+
 TEST(StrayMarksOnShadedFaces, AShortLabelOnAButtonsFaceStaysAndARuleOnItStillGoes) {
     // A light window (246), a button's face a shade darker (236), faint text whose ink level
     // (225) sits close to the ground: "OK" as three strokes, and a rule with a mark read off it.
@@ -1135,6 +1167,41 @@ TEST(LostSpacesBeforeUnits, AFigureAndItsUnitASpaceApartAreTwoWords) {
         EXPECT_EQ(respaced(QStringLiteral("10am"), QStringLiteral("10am"), family), QStringLiteral("10am"));
         EXPECT_EQ(respaced(QStringLiteral("41kB"), QStringLiteral("41kB"), family), QStringLiteral("41kB"));
     }
+}
+
+TEST(LostSpacesBeforeUnits, AUnitWhoseLettersTouchIsSplitFromItsFigureAtTheShapesGap) {
+    // A price list's pack: "12 pcs" drawn small with its unit's letters run together, read
+    // as one word; the figures stand apart from each other and a space from the unit.
+    const auto drawn = [](const QString& unit, double unitStart) {
+        QImage picture(140, 40, QImage::Format_Grayscale8);
+        picture.fill(255);
+        QPainter painter(&picture);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(19);
+        painter.setPen(QColor(28, 28, 30));
+        painter.setFont(font);
+        painter.drawText(QPointF(10, 28), QStringLiteral("12"));
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -3);
+        painter.setFont(font);
+        painter.drawText(QPointF(unitStart, 28), unit);
+        return picture;
+    };
+    const auto read = [](const QImage& picture) {
+        const std::vector<InkShape> shapes = inkShapes(picture, inkThreshold(picture));
+        QRectF whole;
+        for (const InkShape& shape : shapes)
+            whole |= QRectF(shape.box);
+        std::vector<LineWords> lines{{whole, {WordBox{QStringLiteral("12pcs"), whole, 0.8f}}}};
+        EXPECT_FALSE(characterShapes(lines[0].words[0], shapes));
+        restoreLostSpaces(lines, shapes, 14);
+        QStringList words;
+        for (const WordBox& word : lines[0].words)
+            words.append(word.text);
+        return words.join(u'|');
+    };
+    EXPECT_EQ(read(drawn(QStringLiteral("pcs"), 40)), QStringLiteral("12|pcs"));
+    // Set close after the figures, as letters follow letters, it stays one word.
+    EXPECT_EQ(read(drawn(QStringLiteral("pcs"), 34)), QStringLiteral("12pcs"));
 }
 
 TEST(MiddleDotFaintInk, AFaintDotThresholdedFlatIsRoundByItsOwnDarknessAndAHyphenStaysFlat) {

@@ -51,7 +51,7 @@ TEST(Underlines, AnUnderlineGoesAndTheLettersAboveItStay) {
     QImage withLine = underlined(plain, 10, 300);
     const std::optional<double> glyph = medianGlyphHeight(plain);
     ASSERT_TRUE(glyph.has_value());
-    EXPECT_GE(eraseUnderlines(withLine, glyph), 1);
+    EXPECT_GE(eraseUnderlines(withLine, glyph).size(), 1u);
     // The descenders it passed stay whole.
     EXPECT_EQ(withLine, plain);
 }
@@ -63,14 +63,14 @@ TEST(Underlines, DashesBarsAndLetterStrokesAreNoUnderline) {
         for (const QString& family : {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans Mono")}) {
             QImage picture = drawLine(text, family);
             const QImage before = picture;
-            EXPECT_EQ(eraseUnderlines(picture, medianGlyphHeight(before)), 0) << text.toStdString();
+            EXPECT_TRUE(eraseUnderlines(picture, medianGlyphHeight(before)).empty()) << text.toStdString();
             EXPECT_EQ(picture, before) << text.toStdString();
         }
     }
     QImage picture = underlined(drawLine(QStringLiteral("no size")), 10, 300);
-    EXPECT_EQ(eraseUnderlines(picture, std::nullopt), 0);
+    EXPECT_TRUE(eraseUnderlines(picture, std::nullopt).empty());
     QImage empty;
-    EXPECT_EQ(eraseUnderlines(empty, 10.0), 0);
+    EXPECT_TRUE(eraseUnderlines(empty, 10.0).empty());
 }
 
 namespace {
@@ -95,7 +95,7 @@ TEST(UnderlinesJoined, ALineTouchingSlashesAndDescendersGoesAndTheyStay) {
     QImage picture = struckUnder(plain, 10, 300);
     const std::optional<double> glyph = medianGlyphHeight(plain);
     ASSERT_TRUE(glyph.has_value());
-    EXPECT_GE(eraseUnderlines(picture, glyph), 1);
+    EXPECT_GE(eraseUnderlines(picture, glyph).size(), 1u);
     // What is left of the line's row is the glyphs' own ink: the stems it crossed.
     EXPECT_LE(inkIn(picture, 27), inkIn(plain, 27));
     for (int y = 0; y < plain.height(); ++y) {
@@ -112,6 +112,6 @@ TEST(UnderlinesJoined, TheStubPastALastDescenderGoesWithTheLineAndAPeriodAfterIt
     font.setPixelSize(14);
     const int end = 10 + QFontMetrics(font).horizontalAdvance(link);
     QImage picture = underlined(plain, 10, end);
-    EXPECT_GE(eraseUnderlines(picture, medianGlyphHeight(plain)), 1);
+    EXPECT_GE(eraseUnderlines(picture, medianGlyphHeight(plain)).size(), 1u);
     EXPECT_EQ(picture, plain);
 }

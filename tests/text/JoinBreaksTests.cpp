@@ -112,3 +112,31 @@ TEST(JoinBreaks, WrappedProseJoinsWhateverItsLinesEndWith) {
     const QList<Line> figure{{QStringLiteral("Le total s'élève à 1")}, {QStringLiteral("240,50 € pour cette année"), 0, 200}};
     EXPECT_EQ(utf8(joined(figure)), utf8(figure[0].text + u' ' + figure[1].text));
 }
+
+namespace {
+
+// Rows of a terminal: one piece a row on cells 8 px wide, each as wide as its characters.
+QString joinedOnCells(const QStringList& rows)
+{
+    QList<TextPiece> pieces;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        pieces.append({rows[i], QRectF(0, 14.0 * static_cast<double>(i), 8.0 * static_cast<double>(rows[i].size()), 10), 8});
+    const TextLayout layout(pieces);
+    EXPECT_EQ(layout.blocks.size(), 1);
+    return layout.text(LineMode::join);
+}
+
+}  // namespace
+
+TEST(JoinBreaks, ATerminalsCommandsAndHeadersKeepTheirLinesWhileItsProseWraps)
+{
+    // Each line ends in a word and the next starts with a small letter, as prose runs on.
+    const QStringList diff{QStringLiteral("diff --git a/src/count.cpp b/src/count.cpp"),
+                           QStringLiteral("index ac7575a..c9d4960 100644 for the index"),
+                           QStringLiteral("make install prefix=/usr/local destdir=build")};
+    EXPECT_EQ(utf8(joinedOnCells(diff)), utf8(diff.join(u'\n')));
+    const QStringList prose{QStringLiteral("the reader keeps the lines of a terminal where"),
+                            QStringLiteral("they hold commands, and joins the words of its"),
+                            QStringLiteral("wrapped prose into one paragraph again.")};
+    EXPECT_EQ(utf8(joinedOnCells(prose)), utf8(prose.join(u' ')));
+}

@@ -240,3 +240,96 @@ TEST(MonospaceSpacing, AWordWhoseFirstGlyphIsASliverOnTheSecondStartsACellBefore
                         {{QStringLiteral("L"), QRectF(10, 0, 8, 10)}, {QStringLiteral("A"), QRectF(15, 0, 11, 10)}}};
     EXPECT_EQ(boxOnCells(label, 9), label.box);
 }
+
+TEST(MonospaceSpacing, ADumpWithoutSlimLettersProvesItsCellByTheSpacesBetweenItsBytes) {
+    // Hex bytes offer no slim letter; their spaces, whole cells each, prove the font.
+    const auto row = [](const QString& offset, int y, double gapShift) {
+        QStringList words{offset};
+        for (int b = 0; b < 8; ++b)
+            words.append(QString::number(0x2f + 7 * b + y, 16));
+        QList<int> spaces(words.size(), 1);
+        spaces.front() = 0;
+        DrawnLine drawn = evenlySpaced(words, spaces, 6);
+        const int threshold = inkThreshold(drawn.gray);
+        std::vector<InkShape> shapes = inkShapes(drawn.gray, threshold);
+        for (InkShape& shape : shapes)
+            shape.box.translate(0, y);
+        // A proportional font's space is narrower than its figures.
+        for (std::size_t w = 0; w < drawn.line.words.size(); ++w) {
+            const QPointF by(-gapShift * static_cast<double>(w), y);
+            drawn.line.words[w].box.translate(by);
+            for (GlyphBox& glyph : drawn.line.words[w].glyphs)
+                glyph.box.translate(by);
+        }
+        return std::pair{drawn.line, shapes};
+    };
+    const auto page = [&](double gapShift) {
+        const auto [first, firstInk] = row(QStringLiteral("00000010"), 0, gapShift);
+        const auto [second, secondInk] = row(QStringLiteral("00000020"), 40, gapShift);
+        std::vector<InkShape> shapes = firstInk;
+        shapes.insert(shapes.end(), secondInk.begin(), secondInk.end());
+        return pageCellWidth({first, second}, shapes);
+    };
+    ASSERT_TRUE(page(0));
+    EXPECT_NEAR(*page(0), 10, 0.01);
+    EXPECT_FALSE(page(5));
+    // A letter or two boxed wider than their cells (a blurred text column's "M") do not
+    // outweigh the spaces; as many broad letters as a proportional font shows do.
+    const auto withBroad = [&](std::size_t broad) {
+        auto [first, firstInk] = row(QStringLiteral("00000010"), 0, 0);
+        const auto [second, secondInk] = row(QStringLiteral("00000020"), 40, 0);
+        for (std::size_t w = 1; w <= broad; ++w) {
+            GlyphBox& glyph = first.words[w].glyphs.back();
+            glyph.text = QStringLiteral("M");
+            glyph.box.adjust(-2.5, 0, 2.5, 0);
+            first.words[w].text = first.words[w].glyphs.front().text + glyph.text;
+        }
+        std::vector<InkShape> shapes = firstInk;
+        shapes.insert(shapes.end(), secondInk.begin(), secondInk.end());
+        return pageCellWidth({first, second}, shapes);
+    };
+    EXPECT_TRUE(withBroad(2));
+    EXPECT_FALSE(withBroad(3));
+    // A calendar's columns of days, evenly pitched on whole cells but never a single space
+    // apart, prove no font.
+    const auto days = [](int first, int y) {
+        QStringList words;
+        for (int day = first; day < first + 7; ++day)
+            words.append(QString::number(day));
+        QList<int> spaces(words.size(), 2);
+        spaces.front() = 0;
+        DrawnLine drawn = evenlySpaced(words, spaces, 6);
+        for (WordBox& word : drawn.line.words) {
+            word.box.translate(0, y);
+            for (GlyphBox& glyph : word.glyphs)
+                glyph.box.translate(0, y);
+        }
+        return drawn.line;
+    };
+    EXPECT_FALSE(pageCellWidth({days(10, 0), days(17, 40)}, {}));
+}
+
+TEST(MonospaceSpacing, ADumpReadsAsLinesWithItsRunsOfSpacesAndNoTable) {
+    const QStringList dump{QStringLiteral("00000010  2f 62 69 6e 2f 62 61 73  68 0a 65 63 68 6f 20 22  |/bin/bash.echo \"|"),
+                           QStringLiteral("00000020  24 48 4f 4d 45 22 0a 63  64 20 2f 74 6d 70 0a 6c  |$HOME\".cd /tmp.l|"),
+                           QStringLiteral("00000030  73 20 2d 6c 61 0a 65 78  69 74 20 30 0a 00 00 00  |s -la.exit 0....|"),
+                           QStringLiteral("00000040  7f 45 4c 46 02 01 01 00  00 00 00 00 00 00 00 00  |.ELF............|")};
+    for (const QString& family : {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")}) {
+        if (!QFontDatabase::hasFamily(family))
+            continue;
+        const Reading reading = TestAwait::result(TextReader::read(drawCode(family, 14, dump), {}));
+        EXPECT_FALSE(reading.table) << family.toStdString();
+        const QStringList lines = reading.text(LineMode::keep).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), dump.size()) << family.toStdString();
+        // The gutters between the offset, the byte groups and the text stay two spaces,
+        // whatever the recognizer makes of a byte's figures.
+        const auto spacing = [](const QString& line) {
+            QString spaces = line.left(59);
+            for (QChar& c : spaces)
+                c = c == u' ' ? u' ' : u'x';
+            return spaces.toStdString();
+        };
+        for (qsizetype i = 0; i < dump.size(); ++i)
+            EXPECT_EQ(spacing(lines[i]), spacing(dump[i])) << family.toStdString();
+    }
+}

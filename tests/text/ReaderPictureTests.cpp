@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -95,6 +96,50 @@ TEST(ReaderPictures, ADarkPanelBesideLightContentIsReadToo) {
     EXPECT_TRUE(text.contains("Inbox")) << text.toStdString();
     EXPECT_TRUE(text.contains("Sent messages")) << text.toStdString();
     EXPECT_TRUE(text.contains("The meeting moved to Thursday afternoon.")) << text.toStdString();
+}
+
+// Subtitles over a video frame: white letters outlined in black over soft blobs of colour.
+QImage subtitleFrame(const QStringList& lines, int pixels) {
+    QImage picture(900, 260, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient sweep(0, 0, 900, 260);
+    sweep.setColorAt(0, QColor(0x2a, 0x5e, 0x3a));
+    sweep.setColorAt(0.5, QColor(0x7a, 0x8c, 0x9a));
+    sweep.setColorAt(1, QColor(0x5a, 0x2a, 0x6e));
+    painter.fillRect(picture.rect(), sweep);
+    QRadialGradient blob(QPointF(620, 170), 220);
+    blob.setColorAt(0, QColor(0x4a, 0xd0, 0xc0));
+    blob.setColorAt(1, QColor(0x4a, 0xd0, 0xc0, 0));
+    painter.fillRect(picture.rect(), blob);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont sans(QStringLiteral("DejaVu Sans"));
+    sans.setPixelSize(pixels);
+    sans.setBold(true);
+    const QFontMetricsF metrics(sans);
+    QPainterPath path;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const double left = (picture.width() - metrics.horizontalAdvance(lines[i])) / 2;
+        path.addText(QPointF(left, 150 + i * metrics.height() * 1.15), sans, lines[i]);
+    }
+    painter.strokePath(path, QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(path, Qt::white);
+    return picture;
+}
+
+TEST(ReaderPictures, OutlinedSubtitlesOverAPictureAreRead) {
+    // Centred lines come back indented; the words are what counts.
+    const auto lines = [](const QImage& picture) {
+        QStringList found = read(picture).text(LineMode::keep).split(u'\n', Qt::SkipEmptyParts);
+        for (QString& line : found)
+            line = line.trimmed();
+        return found.join(u'\n').toStdString();
+    };
+    for (const int pixels : {16, 22}) {
+        const QStringList two{QStringLiteral("Content needs version port."), QStringLiteral("- Up-to-date copy syncs?")};
+        EXPECT_EQ(lines(subtitleFrame(two, pixels)), two.join(u'\n').toStdString()) << pixels;
+        const QStringList one{QStringLiteral("Order plan project shows update needs pixel.")};
+        EXPECT_EQ(lines(subtitleFrame(one, pixels)), one.front().toStdString()) << pixels;
+    }
 }
 
 TEST(ReaderPictures, ACodeBlockKeepsItsLinesAndIndentation) {
