@@ -49,7 +49,10 @@ QRectF desktopArea(const QRectF& rect, const std::optional<QRectF>& primaryScree
 
 QCoro::Task<QImage> capture(QRectF rect) {
     Platform::assertMain();
-    requireGrantInScriptedRun();
+    // Asked afresh, without holding up the GUI thread while a busy desktop answers.
+    const bool readable = co_await Platform::screenService().readableLater();
+    if (ZantrelKit::ScriptedRun::isActive() && !readable)
+        throw NoGrantInScriptedRun{};
     Platform::ScreenService& screen = Platform::screenService();
     if (const QString missing = screen.missing(); !missing.isEmpty())
         throw CaptureError(missing.toStdString());

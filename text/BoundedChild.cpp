@@ -9,20 +9,29 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <set>
+#include <string>
 
 namespace ZantrelText::BoundedChild {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A lock of the child's own is held for moments; one it waits on this long can never be
+// let go by its one thread: a thread of the parent held it at the fork.
+constexpr std::chrono::milliseconds stuckAfter{1000};
+// A child stuck from its start is started again, as often as this in all.
+constexpr int runsWhileStuck = 3;
 
 // The children running now, so that closing can end them. A child leaves the list before
 // it is reaped: its number is never reused while it is here.
@@ -127,19 +136,57 @@ Outcome runHere(const Limits& limits, const std::function<void(const Sender&)>& 
     }
     if (complete)
         return {Ending::answered};
-    if (in.timedOut() || (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)) {
-        const auto cpu = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                         std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    const auto cpu = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    if (in.timedOut() || (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU))
         return {Ending::tooLong, in.timedOut() && !in.heard() && cpu < limits.time / 20};
-    }
+    // A lock the child ran into after working a while is its own input's doing: another
+    // start would only do that work again, and the wait would never end.
+    if (in.stuck())
+        return {Ending::tooLong, cpu < stuckAfter};
     return {};
 }
 
-// A child stuck from its start is started once more: whatever held the lock has let go.
-Ending runTwiceIfStalled(const Limits& limits, const std::function<void(const Sender&)>& work,
-                         const std::function<bool(Receiver&)>& receive) {
-    const Outcome first = runHere(limits, work, receive);
-    return first.stalled ? runHere(limits, work, receive).ending : first.ending;
+// A child stuck from its start is started again: whatever held the lock lets go soon.
+Ending runUntilUnstuck(const Limits& limits, const std::function<void(const Sender&)>& work,
+                       const std::function<bool(Receiver&)>& receive) {
+    Outcome outcome;
+    for (int run = 0; run < runsWhileStuck; ++run) {
+        outcome = runHere(limits, work, receive);
+        if (!outcome.stalled)
+            break;
+    }
+    return outcome.ending;
+}
+
+// A small file of /proc, whole; empty when it cannot be read.
+std::string procFile(pid_t pid, const char* name) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string text(512, '\0');
+    const ssize_t got = ::read(fd, text.data(), text.size());
+    ::close(fd);
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
+}
+
+// Whether the process has one thread and sits in a futex wait: a thread of its own could
+// never wake it.
+bool waitsOnAnInheritedLock(pid_t pid) {
+    const std::string call = procFile(pid, "syscall");
+    if (std::atol(call.c_str()) != SYS_futex)
+        return false;
+    // The thread count is the 18th field after the command's closing parenthesis.
+    const std::string stat = procFile(pid, "stat");
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos)
+        return false;
+    std::size_t at = end + 1;
+    for (int field = 0; field < 17 && at != std::string::npos; ++field)
+        at = stat.find(' ', at + 1);
+    return at != std::string::npos && std::atol(stat.c_str() + at + 1) == 1;
 }
 
 }  // namespace
@@ -188,6 +235,10 @@ bool Receiver::bytes(void* data, std::size_t size) {
             return false;
         if (ready == 0 && childGone())
             return false;
+        if (ready == 0 && !heard_ && childStuck()) {
+            stuck_ = true;
+            return false;
+        }
         if (ready <= 0)
             continue;
         const ssize_t got = ::read(fd_, at, size);
@@ -220,6 +271,17 @@ std::optional<QImage> Receiver::picture(std::int64_t maxPixels) {
     return picture;
 }
 
+bool Receiver::childStuck() {
+    if (!waitsOnAnInheritedLock(child_)) {
+        lockedSince_.reset();
+        return false;
+    }
+    const auto now = Clock::now();
+    if (!lockedSince_)
+        lockedSince_ = now;
+    return now - *lockedSince_ >= stuckAfter;
+}
+
 // Looked at without reaping it: the caller waits for it afterwards.
 bool Receiver::childGone() const {
     siginfo_t info{};
@@ -243,10 +305,10 @@ Ending run(const Limits& limits, const std::function<void(const Sender&)>& work,
     // pool thread.
     QThreadPool* pool = QThreadPool::globalInstance();
     if (pool == nullptr || pool->contains(QThread::currentThread()))
-        return runTwiceIfStalled(limits, work, receive);
+        return runUntilUnstuck(limits, work, receive);
     std::promise<Ending> ended;
     std::future<Ending> ending = ended.get_future();
-    pool->start([&] { ended.set_value(runTwiceIfStalled(limits, work, receive)); });
+    pool->start([&] { ended.set_value(runUntilUnstuck(limits, work, receive)); });
     return ending.get();
 }
 

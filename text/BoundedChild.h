@@ -60,15 +60,23 @@ public:
     bool timedOut() const { return timedOut_; }
     // Whether the child has sent anything yet.
     bool heard() const { return heard_; }
+    // Given up on: before its first word the child sat waiting on a lock that no thread of
+    // its own can ever release.
+    bool stuck() const { return stuck_; }
 
 private:
     bool childGone() const;
+    // Watches the silent child while the reader waits; true once it has waited on a lock
+    // for longer than any lock of its own is held.
+    bool childStuck();
 
     int fd_;
     int child_;
     std::chrono::steady_clock::time_point deadline_;
     bool timedOut_ = false;
     bool heard_ = false;
+    bool stuck_ = false;
+    std::optional<std::chrono::steady_clock::time_point> lockedSince_;
 };
 
 // While closing, every child is killed at once, and a new one as soon as it is made: a

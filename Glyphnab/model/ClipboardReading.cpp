@@ -267,7 +267,12 @@ QCoro::Task<Outcome> GlyphnabModel::grabForIntent(LineMode mode, double pickLimi
         auto reading = clipboardForIntent(mode, std::move(stop));
         co_return co_await reading;
     }
-    refreshGrant();
+    // Asked afresh without holding up the app; another grab may have begun meanwhile.
+    co_await refreshGrantLater();
+    if (!self)
+        throw IntentFailure(Words::errorStopped());
+    if (busy_ || picking_)
+        throw IntentFailure(Words::errorBusy(appName()));
     if (!screenAllowed_) {
         // A session that cannot read the screen at all is named; no grant would help there.
         const Platform::ScreenService& screen = Platform::screenService();
@@ -279,13 +284,16 @@ QCoro::Task<Outcome> GlyphnabModel::grabForIntent(LineMode mode, double pickLimi
     hideNotice();
 
     // The watchdog ends with this call however it ends; left running it would cancel a
-    // later pick of someone else.
+    // later pick of someone else. Its minute starts with the overlay: a desktop's question
+    // whether the screen may be read is no time to drag in.
     std::stop_source watchdog;
     const std::unique_ptr<std::stop_source, void (*)(std::stop_source*)> endWatchdog(
         &watchdog, [](std::stop_source* source) { source->request_stop(); });
-    pickWatchdog(clock_, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             std::chrono::duration<double>(pickLimitSeconds)),
-                 pictures_.cancelPick, watchdog.get_token());
+    auto startWatchdog = [&clock = clock_, cancel = pictures_.cancelPick, token = watchdog.get_token(),
+                          limit = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::duration<double>(pickLimitSeconds))] {
+        pickWatchdog(clock, limit, cancel, token);
+    };
     setPicking(true);
     // The selector is drawn over the desktop: its scheme picks the ink.
     const QColor ink = context_.accent().ink.resolve(ZantrelUI::systemColorScheme());
@@ -298,7 +306,7 @@ QCoro::Task<Outcome> GlyphnabModel::grabForIntent(LineMode mode, double pickLimi
                 cancel();
         });
         try {
-            auto picking = pictures_.pick(ink, Words::pickHint());
+            auto picking = pictures_.pick(ink, Words::pickHint(), startWatchdog);
             area = co_await picking;
         } catch (const ZantrelUI::PickFailure& error) {
             pickFailure = error.failure();

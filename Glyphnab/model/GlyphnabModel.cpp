@@ -67,7 +67,7 @@ GlyphnabModel::GlyphnabModel(ZantrelUI::AppContext& context, std::shared_ptr<Pla
                                                      : std::function<QStringList()>([] {
                                                            return QLocale::system().uiLanguages();
                                                        });
-    screenAllowed_ = pictures_.allowed();
+    learnGrant();
     screenRecordingAsked_ = context_.defaults().boolValue(askedKey).value_or(false);
     prefs_ = Preferences::load(context_.defaults());
     supportedLanguages_ =
@@ -191,9 +191,38 @@ void GlyphnabModel::setGrantAgain(bool again) {
     Q_EMIT grantAgainChanged();
 }
 
+QCoro::Task<bool> GlyphnabModel::grantLater() {
+    if (!pictures_.allowedLater)
+        co_return pictures_.allowed();
+    const auto ask = pictures_.allowedLater;
+    co_return co_await ask();
+}
+
+QCoro::Task<void> GlyphnabModel::learnGrant() {
+    QPointer<GlyphnabModel> self(this);
+    const std::uint64_t asked = grantAsked_;
+    const bool allowed = co_await grantLater();
+    if (self && asked == grantAsked_)
+        setScreenAllowed(allowed);
+}
+
 void GlyphnabModel::refreshGrant() {
     Platform::assertMain();
-    setScreenAllowed(pictures_.allowed());
+    ++grantAsked_;
+    takeGrant(pictures_.allowed());
+}
+
+QCoro::Task<void> GlyphnabModel::refreshGrantLater() {
+    Platform::assertMain();
+    QPointer<GlyphnabModel> self(this);
+    const std::uint64_t asked = ++grantAsked_;
+    const bool allowed = co_await grantLater();
+    if (self && asked == grantAsked_)
+        takeGrant(allowed);
+}
+
+void GlyphnabModel::takeGrant(bool allowed) {
+    setScreenAllowed(allowed);
     ZantrelKit::GrantMemory::remember(ZantrelKit::Permission::screenRecording(), screenAllowed_,
                                       context_.defaults());
     if (watch_ == false && screenAllowed_)
@@ -201,16 +230,20 @@ void GlyphnabModel::refreshGrant() {
     watch_ = screenAllowed_;
 }
 
-bool GlyphnabModel::checkGrantAtLaunch() {
+QCoro::Task<bool> GlyphnabModel::checkGrantAtLaunch() {
     Platform::assertMain();
     if (prefs_.route != GlyphnabCore::Route::screen)
-        return false;
-    const bool lost = ZantrelKit::GrantMemory::lost(ZantrelKit::Permission::screenRecording(), pictures_.allowed(),
-                                                    context_.defaults());
+        co_return false;
+    QPointer<GlyphnabModel> self(this);
+    const bool allowed = co_await grantLater();
+    if (!self)
+        co_return false;
+    const bool lost =
+        ZantrelKit::GrantMemory::lost(ZantrelKit::Permission::screenRecording(), allowed, context_.defaults());
     if (lost)
         log_.info(QStringLiteral("Screen Recording was on before and is off now: asked again at launch"));
     setGrantAgain(lost);
-    return lost;
+    co_return lost;
 }
 
 void GlyphnabModel::watchGrant(bool on) {
@@ -231,6 +264,7 @@ void GlyphnabModel::watchGrant(bool on) {
     pollGrant(grantPoll_->get_token());
 }
 
+// The next second is counted from the answer, so a slow desktop is never asked twice at once.
 QCoro::Task<void> GlyphnabModel::pollGrant(std::stop_token stop) {
     QPointer<GlyphnabModel> self(this);
     Platform::Clock& clock = clock_;
@@ -239,7 +273,7 @@ QCoro::Task<void> GlyphnabModel::pollGrant(std::stop_token stop) {
         if (!slept || stop.stop_requested() || !self)
             co_return;
         Platform::assertMain();
-        self->refreshGrant();
+        co_await self->refreshGrantLater();
     }
 }
 

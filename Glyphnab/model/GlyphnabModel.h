@@ -132,7 +132,8 @@ public:
 
     // Screen Recording.
     void refreshGrant();
-    bool checkGrantAtLaunch();
+    // Whether the grant was seen before and is lost now; asked without waiting for the desktop.
+    QCoro::Task<bool> checkGrantAtLaunch();
     void watchGrant(bool on);
     int grantWatchers() const { return watchers_; }
     bool pollingGrant() const { return grantPoll_.has_value(); }
@@ -204,6 +205,12 @@ private:
     void setProgress(std::shared_ptr<ReadProgress> progress);
     void setScreenAllowed(bool allowed);
     void setGrantAgain(bool again);
+    QCoro::Task<bool> grantLater();
+    // The grant as the desktop answers it after the start, unless asked again meanwhile.
+    QCoro::Task<void> learnGrant();
+    // The grant asked afresh, taken unless asked again meanwhile.
+    QCoro::Task<void> refreshGrantLater();
+    void takeGrant(bool allowed);
     void showNotice(const NoticeContent& content);
     bool hideNotice();
     void showBusyNotice();
@@ -247,6 +254,7 @@ private:
     GlyphnabCore::Preferences prefs_;
     GlyphnabCore::Recents recents_;
     bool screenAllowed_ = false;
+    std::uint64_t grantAsked_ = 0;
     bool screenRecordingAsked_ = false;
     bool busy_ = false;
     std::shared_ptr<ReadProgress> progress_;

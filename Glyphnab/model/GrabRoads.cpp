@@ -68,7 +68,7 @@ QCoro::Task<void> GlyphnabModel::pickRoad(LineMode mode, bool noticeShown, std::
     std::optional<QRectF> area;
     std::optional<Platform::CaptureFailure> failure;
     try {
-        area = co_await pictures_.pick(ink, Words::pickHint());
+        area = co_await pictures_.pick(ink, Words::pickHint(), {});
     } catch (const ZantrelUI::PickFailure& error) {
         failure = error.failure();  // the screens could not be pictured for the overlay
     } catch (...) {

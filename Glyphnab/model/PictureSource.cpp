@@ -18,16 +18,17 @@ PictureSource PictureSource::live(ZantrelUI::AreaSelector& selector) {
     QPointer<ZantrelUI::AreaSelector> held(&selector);
     return PictureSource{
         [] { return ZantrelUI::PermissionProbe::isGrantedOnMain(ZantrelKit::Permission::screenRecording()); },
-        [held](QColor color, QString hint) {
+        [held](QColor color, QString hint, std::function<void()> shown) {
             if (!held)
                 return noArea();
-            return held->pick(ZantrelUI::AreaSelector::Look{color, std::move(hint)});
+            return held->pick(ZantrelUI::AreaSelector::Look{color, std::move(hint)}, std::move(shown));
         },
         [](QRectF area) { return ZantrelCapture::ScreenGrab::capture(area); },
         [held] {
             if (held)
                 held->cancel();
         },
+        [] { return ZantrelUI::PermissionProbe::isGrantedLater(ZantrelKit::Permission::screenRecording()); },
     };
 }
 

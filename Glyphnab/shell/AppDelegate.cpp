@@ -186,20 +186,35 @@ void AppDelegate::finishLaunching() {
     // 11. Warm the recognizer once the desktop has settled.
     grabs.warmUp(ZantrelText::TextReader::warmUpDelay);
 
-    // 12. The first window, if any.
-    if (grabs.prefs().onboarded) {
-        if (grabs.checkGrantAtLaunch())
-            if (DelegateWindows* set = windows())
-                set->showGrant();
-    } else if (DelegateWindows* set = windows()) {
-        set->showOnboarding(product, onboardingSize);
-    }
+    // 12. The first window, if any, once the panel has answered: a window carries the main
+    // menu where no tray icon shows.
+    const auto firstWindow = [self, product] {
+        if (!self)
+            return;
+        if (self->model().prefs().onboarded) {
+            self->showGrantIfLost();
+        } else if (DelegateWindows* set = self->windows()) {
+            set->showOnboarding(product, onboardingSize);
+        }
+    };
+    if (auto* controller = qobject_cast<StatusController*>(status_.get()))
+        controller->whenPanelKnown(firstWindow);
+    else
+        firstWindow();
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 didBecomeActive();
         });
+}
+
+QCoro::Task<void> AppDelegate::showGrantIfLost() {
+    QPointer<AppDelegate> self(this);
+    const bool lost = co_await model().checkGrantAtLaunch();
+    if (self && lost)
+        if (DelegateWindows* set = self->windows())
+            set->showGrant();
 }
 
 void AppDelegate::openSettings() {

@@ -8,6 +8,7 @@
 #include "Glyphnab/shell/SettingsSelection.h"
 #include "ZantrelUI/context/AppContext.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -126,6 +127,8 @@ public:
     void chooseCodeFile();
 
 private:
+    // The grant panel, when the desktop answers that a grant seen before is lost.
+    QCoro::Task<void> showGrantIfLost();
     void releaseForRelaunch();
     void reclaimAfterRelaunch();
     ZantrelUI::HotKeys& hotKeys();

@@ -200,7 +200,7 @@ struct HeadlessApp {
     static PictureSource pictures() {
         return PictureSource{
             [] { return false; },
-            [](QColor, QString) -> QCoro::Task<std::optional<QRectF>> { co_return std::nullopt; },
+            [](QColor, QString, std::function<void()>) -> QCoro::Task<std::optional<QRectF>> { co_return std::nullopt; },
             [](QRectF) -> QCoro::Task<QImage> {
                 throw std::runtime_error("no screen here");
                 co_return QImage();

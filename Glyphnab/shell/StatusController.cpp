@@ -95,8 +95,11 @@ void StatusController::placeItem() {
     if (item_)
         return;  // Qt's icon registers again by itself with a panel that restarts
     // Qt decides at its first tray icon, once for the process, whether the panel speaks
-    // StatusNotifierItem. On Wayland there is no other kind of tray: an icon made before
-    // the panel is up would never show, so none is made until it is.
+    // StatusNotifierItem: none is made before the panel has answered. On Wayland there is
+    // no other kind of tray: an icon made before the panel is up would never show, so none
+    // is made until it is.
+    if (!host_.known())
+        return;
     exported_ = host_.statusNotifierHost();
     if (onWayland() && !exported_)
         return;
@@ -147,6 +150,20 @@ void StatusController::followPanel() {
 }
 
 bool StatusController::iconOnPanel() const { return shown_ && item_ && host_.present(); }
+
+void StatusController::whenPanelKnown(std::function<void()> then) {
+    if (host_.known()) {
+        then();
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(&host_, &Platform::TrayHost::changed, this, [this, once, then = std::move(then)] {
+        if (!host_.known())
+            return;
+        disconnect(*once);
+        then();
+    });
+}
 
 void StatusController::setHotKeyBindings(const HotKeyBindings* bindings) {
     Platform::assertMain();

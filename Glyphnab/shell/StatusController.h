@@ -55,6 +55,8 @@ public:
     bool iconShown() const { return shown_; }
     // Whether a panel shows the icon now (it is wanted, and there is a tray).
     bool iconOnPanel() const;
+    // Runs `then` once the panel has answered whether it shows the icon: now, if it has.
+    void whenPanelKnown(std::function<void()> then);
     // The shade the icon is drawn in now; none before the first look at the panel.
     std::optional<ZantrelUI::ColorScheme> shade() const { return shade_; }
     // Looks at the panel under the icon again and redraws the icon when its shade changes.

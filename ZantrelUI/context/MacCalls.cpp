@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -175,7 +176,9 @@ QList<QUrl> revealFallbackFolders(const QList<QUrl>& urls) {
     return folders;
 }
 
-void reveal(const QList<QUrl>& urls) {
+void reveal(const QList<QUrl>& urls) { reveal(urls, QDBusConnection::sessionBus()); }
+
+void reveal(const QList<QUrl>& urls, const QDBusConnection& bus) {
     Platform::assertMain();
     if (urls.isEmpty())
         return;
@@ -186,14 +189,17 @@ void reveal(const QList<QUrl>& urls) {
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << uris << QString();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return;
-    log().info(u"no file manager took the selection: %{public}s", reply.errorMessage());
-    for (const QUrl& folder : revealFallbackFolders(urls)) {
-        if (!QDesktopServices::openUrl(folder))
-            log().error(u"nothing opened for %{public}s", folder.toString());
-    }
+    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(call, 3000), QCoreApplication::instance());
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished, answer, [answer, urls] {
+        answer->deleteLater();
+        if (!answer->isError())
+            return;
+        log().info(u"no file manager took the selection: %{public}s", answer->error().message());
+        for (const QUrl& folder : revealFallbackFolders(urls)) {
+            if (!QDesktopServices::openUrl(folder))
+                log().error(u"nothing opened for %{public}s", folder.toString());
+        }
+    });
 }
 
 namespace {
@@ -260,7 +266,10 @@ std::optional<QList<QUrl>> askThePortal(const OpenAsk& ask) {
     if (ask.message)
         return std::nullopt;
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!Platform::Portal::offers(bus, QString::fromLatin1(Platform::Portal::fileChooserInterface)))
+    // The GUI thread goes on while a busy desktop takes its time to answer.
+    const Platform::Portal::Offer offer = QCoro::waitFor(
+        Platform::Portal::offerLater(bus, QString::fromLatin1(Platform::Portal::fileChooserInterface)));
+    if (offer != Platform::Portal::Offer::offered)
         return std::nullopt;
     Platform::Portal::OpenFileAsk portalAsk;
     portalAsk.title = ask.title.value_or(QString());

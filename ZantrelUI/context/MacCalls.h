@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QDBusConnection>
 #include <QUrl>
 
 #include <functional>
@@ -107,6 +108,8 @@ void openLoginItems();
 void quit();
 void open(const QUrl& url);
 // Asks the desktop's file manager to select the items; without one, opens their folders.
+// Returns at once: a busy file manager answers later.
+void reveal(const QList<QUrl>& urls, const QDBusConnection& bus);
 void reveal(const QList<QUrl>& urls);
 QList<QUrl> openPanel(const OpenAsk& ask);
 // Sets a dialog up as `openPanel` shows it: mode, filters, folder, title and button.

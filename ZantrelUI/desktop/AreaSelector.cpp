@@ -73,7 +73,7 @@ AreaSelector::~AreaSelector() {
     finish(std::nullopt);
 }
 
-QCoro::Task<std::optional<QRectF>> AreaSelector::pick(Look look) {
+QCoro::Task<std::optional<QRectF>> AreaSelector::pick(Look look, std::function<void()> shown) {
     Platform::assertMain();
     if (pending_)
         co_return std::nullopt;
@@ -92,6 +92,8 @@ QCoro::Task<std::optional<QRectF>> AreaSelector::pick(Look look) {
     if (!showOverlay(look)) {
         finish(std::nullopt);
     } else {
+        if (shown)
+            shown();
         // A window mapped a moment ago may not take the grab yet; the pointer or keyboard
         // may also be held by another program for a moment.
         QPointer<AreaSelector> self = this;

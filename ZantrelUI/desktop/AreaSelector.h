@@ -53,8 +53,9 @@ public:
     // right click), when the rectangle is under 4 × 4 points or off every screen, when
     // another pick is waiting, and when there is no screen or the pointer or keyboard
     // cannot be taken (the pick could not be ended by the user then). Throws PickFailure
-    // when the screens cannot be pictured where the overlay needs that.
-    QCoro::Task<std::optional<QRectF>> pick(Look look);
+    // when the screens cannot be pictured where the overlay needs that. `shown` is called
+    // once the overlay is up: a desktop may first ask the user whether the screen may be read.
+    QCoro::Task<std::optional<QRectF>> pick(Look look, std::function<void()> shown = {});
 
     // Ends a waiting pick with nothing; does nothing when none waits.
     void cancel();

@@ -11,13 +11,14 @@ namespace ZantrelUI {
 namespace {
 
 // The loops hold the monitor weakly and end as soon as it is gone or told to stop.
+// The next second is counted from the answer, so a slow desktop is never asked twice at once.
 QCoro::Task<> pollEverySecond(QPointer<PermissionMonitor> monitor, Platform::Clock& clock, std::stop_token stop) {
     while (true) {
         const bool slept = co_await clock.sleep(PermissionMonitor::pollInterval, stop);
         if (!slept || stop.stop_requested() || !monitor)
             co_return;
         Platform::assertMain();
-        monitor->refresh();
+        co_await monitor->refresh();
     }
 }
 
@@ -35,14 +36,10 @@ PermissionMonitor::PermissionMonitor(ZantrelKit::Permission permission, Check ch
                                      Platform::Clock* clock, QObject* parent)
     : QObject(parent),
       permission_(std::move(permission)),
-      check_(check ? std::move(check) : Check([p = permission_] { return PermissionProbe::isGrantedOnMain(p); })),
+      check_(check ? std::move(check) : Check([p = permission_] { return PermissionProbe::isGrantedLater(p); })),
       memory_(memory),
       clock_(clock ? *clock : Platform::Clock::shared()) {
     Platform::assertMain();
-    granted_ = check_();
-    if (memory_)
-        ZantrelKit::GrantMemory::remember(permission_, granted_, *memory_);
-    watch_.granted = granted_;
     // X11 announces no permission changes; coming back from the settings is the moment
     // the user has most likely flipped the switch.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -51,7 +48,7 @@ PermissionMonitor::PermissionMonitor(ZantrelKit::Permission permission, Check ch
                 recheckSoon();
         });
     }
-    updatePolling();
+    refresh();
 }
 
 PermissionMonitor::~PermissionMonitor() {
@@ -60,9 +57,25 @@ PermissionMonitor::~PermissionMonitor() {
         polling_->request_stop();
 }
 
-void PermissionMonitor::refresh() {
+QCoro::Task<> PermissionMonitor::refresh() {
     Platform::assertMain();
-    const bool value = check_();
+    if (checking_)
+        co_return;
+    checking_ = true;
+    QPointer<PermissionMonitor> self(this);
+    // Held here: the monitor may be gone by the time the answer comes.
+    const Check check = check_;
+    const bool value = co_await check();
+    if (!self)
+        co_return;
+    checking_ = false;
+    take(value);
+}
+
+void PermissionMonitor::take(bool value) {
+    // The first answer is where the watch starts, not a change.
+    if (!watch_.granted)
+        watch_.granted = value;
     if (granted_ != value) {
         granted_ = value;
         Q_EMIT grantedChanged(value);
@@ -79,10 +92,13 @@ void PermissionMonitor::recheckSoon() {
     recheckAfterDelay(QPointer(this), clock_, life_.get_token());
 }
 
-bool PermissionMonitor::grantLost() {
+QCoro::Task<bool> PermissionMonitor::grantLost() {
     if (!memory_)
-        return false;
-    return ZantrelKit::GrantMemory::lost(permission_, check_(), *memory_);
+        co_return false;
+    QPointer<PermissionMonitor> self(this);
+    const Check check = check_;
+    const bool granted = co_await check();
+    co_return self && ZantrelKit::GrantMemory::lost(permission_, granted, *memory_);
 }
 
 void PermissionMonitor::updatePolling() {

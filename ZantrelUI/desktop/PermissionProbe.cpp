@@ -31,6 +31,13 @@ bool isGrantedOnMain(const Permission& permission) {
     return isGranted(permission);
 }
 
+QCoro::Task<bool> isGrantedLater(Permission permission) {
+    Platform::assertMain();
+    if (permission.id == Permission::screenRecording().id)
+        co_return co_await Platform::screenService().readableLater();
+    co_return isGranted(permission);
+}
+
 QUrl settingsURL(const Permission& permission) {
     if (permission.id == Permission::accessibility().id)
         return Links::accessibilityPane();

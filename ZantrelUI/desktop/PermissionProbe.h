@@ -7,6 +7,7 @@
 
 #include "ZantrelKit/Permission.h"
 
+#include <QCoroTask>
 #include <QUrl>
 
 namespace ZantrelUI::PermissionProbe {
@@ -16,6 +17,8 @@ namespace ZantrelUI::PermissionProbe {
 bool isGranted(const ZantrelKit::Permission& permission);
 // The same for GUI-thread callers; it checks that it runs there.
 bool isGrantedOnMain(const ZantrelKit::Permission& permission);
+// The same on the GUI thread, without waiting for a desktop portal that is slow to answer.
+QCoro::Task<bool> isGrantedLater(ZantrelKit::Permission permission);
 
 // The permission's page among the settings addresses (Links); the privacy page for a
 // permission of another id.

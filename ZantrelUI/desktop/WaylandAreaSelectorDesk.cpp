@@ -102,7 +102,7 @@ void WaylandAreaSelectorDesk::closeCovers() {
 }
 
 void WaylandAreaSelectorDesk::giveBackFullScreens() {
-    Platform::restoreSwayFullScreens(std::exchange(heldFullScreens_, {}));
+    Platform::restoreSwayFullScreensAside(std::exchange(heldFullScreens_, {}));
 }
 
 QList<QRectF> WaylandAreaSelectorDesk::screens() const {
@@ -136,7 +136,9 @@ void WaylandAreaSelectorDesk::releaseInput(QWidget&) {}
 
 QCoro::Task<std::expected<void, Platform::CaptureFailure>> WaylandAreaSelectorDesk::prepare(std::stop_token stop) {
     // The panels take full screen from whichever window had it; it gets it back after.
-    heldFullScreens_ = Platform::swayFullScreens();
+    // Named: g++ 12 destroys temporaries inside co_await twice.
+    auto fullScreens = Platform::swayFullScreensAside();
+    heldFullScreens_ = co_await fullScreens;
     co_return co_await screen_.freeze(stop);
 }
 

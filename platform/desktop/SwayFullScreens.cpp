@@ -1,10 +1,13 @@
 #include "platform/desktop/SwayFullScreens.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QThreadPool>
+#include <QtConcurrent>
 #include <QtEndian>
 
 #include <cstring>
@@ -18,8 +21,9 @@ constexpr qsizetype magicSize = sizeof magic - 1;
 constexpr qsizetype headerSize = magicSize + 8;
 constexpr std::uint32_t runCommand = 0;
 constexpr std::uint32_t getTree = 4;
-// sway answers at once; a compositor that does not must not hold up the grab.
-constexpr int answerLimitMs = 500;
+// sway answers at once when it has the CPU; on a loaded machine it can take a second, and
+// a question not answered leaves a window without its full screen for good.
+constexpr int answerLimitMs = 3000;
 
 void collect(const QJsonObject& node, std::int64_t ownProcess, std::vector<SwayFullScreen>& out) {
     const int mode = node.value(QStringLiteral("fullscreen_mode")).toInt();
@@ -56,6 +60,16 @@ std::optional<QByteArray> ask(std::uint32_t type, const QByteArray& payload) {
     return answer.mid(headerSize, qFromLittleEndian<std::uint32_t>(answer.constData() + magicSize));
 }
 
+// One thread, so that questions are answered in the order they were asked.
+QThreadPool& swayQueue() {
+    static QThreadPool* const queue = [] {
+        auto* pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+        return pool;
+    }();
+    return *queue;
+}
+
 }  // namespace
 
 QByteArray swayMessage(std::uint32_t type, const QByteArray& payload) {
@@ -88,6 +102,18 @@ void restoreSwayFullScreens(const std::vector<SwayFullScreen>& windows) {
     // One command each: a window closed meanwhile fails alone.
     for (const SwayFullScreen& window : windows)
         ask(runCommand, fullScreenCommand(window));
+}
+
+QCoro::Task<std::vector<SwayFullScreen>> swayFullScreensAside() {
+    if (qEnvironmentVariableIsEmpty("SWAYSOCK"))
+        co_return {};
+    co_return co_await QtConcurrent::run(&swayQueue(), swayFullScreens);
+}
+
+void restoreSwayFullScreensAside(std::vector<SwayFullScreen> windows) {
+    if (windows.empty())
+        return;
+    (void)QtConcurrent::run(&swayQueue(), [windows = std::move(windows)] { restoreSwayFullScreens(windows); });
 }
 
 }  // namespace Platform

@@ -6,6 +6,7 @@
 // names) tells which windows are full screen and makes them so again.
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QString>
 
 #include <cstdint>
@@ -29,6 +30,12 @@ QByteArray fullScreenCommand(const SwayFullScreen& window);
 std::vector<SwayFullScreen> swayFullScreens();
 // Makes each full screen again, as far as it is still there.
 void restoreSwayFullScreens(const std::vector<SwayFullScreen>& windows);
+
+// The same two on a thread that asks sway one question at a time, in the order asked: a busy
+// sway holds up neither the caller's thread nor the order of one grab's question and the
+// last grab's answer. The restoring returns at once.
+QCoro::Task<std::vector<SwayFullScreen>> swayFullScreensAside();
+void restoreSwayFullScreensAside(std::vector<SwayFullScreen> windows);
 
 // One message of sway's IPC: the i3 framing ("i3-ipc", length, type, payload).
 QByteArray swayMessage(std::uint32_t type, const QByteArray& payload);

@@ -1,5 +1,6 @@
 #include "platform/hotkeys/HotKeyService.h"
 
+#include "platform/hotkeys/DeferredHotKeyService.h"
 #include "platform/hotkeys/KGlobalAccelHotKeyService.h"
 #include "platform/hotkeys/PortalHotKeyService.h"
 #include "platform/hotkeys/X11HotKeyService.h"
@@ -30,6 +31,27 @@ std::unique_ptr<HotKeyService> makeNoHotKeyService() {
     return std::make_unique<NoHotKeyService>();
 }
 
+namespace {
+
+// Plasma's portal binds nothing for an app outside a sandbox; its own service does.
+QCoro::Task<std::unique_ptr<HotKeyService>> waylandHotKeyService(QString appName) {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (co_await plasmaGlobalAccelRuns(bus)) {
+        const QString component = QGuiApplication::desktopFileName().isEmpty() ? QCoreApplication::applicationName()
+                                                                               : QGuiApplication::desktopFileName();
+        co_return std::make_unique<KGlobalAccelHotKeyService>(bus, component, appName);
+    }
+    if (co_await Portal::offerLater(bus, QString::fromLatin1(Portal::shortcutsInterface)) == Portal::Offer::offered)
+        co_return std::make_unique<PortalHotKeyService>(bus);
+    co_return makeNoHotKeyService();
+}
+
+bool plasmaSession() {
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts).contains(QStringLiteral("KDE"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
 std::unique_ptr<HotKeyService> makeDesktopHotKeyService(const QString& appName) {
     switch (currentSession()) {
     case Session::x11:
@@ -37,16 +59,8 @@ std::unique_ptr<HotKeyService> makeDesktopHotKeyService(const QString& appName) 
             return std::make_unique<X11HotKeyService>(*link, true);
         break;
     case Session::wayland:
-        // Plasma's portal binds nothing for an app outside a sandbox; its own service does.
-        if (plasmaGlobalAccelRuns(QDBusConnection::sessionBus())) {
-            const QString component = QGuiApplication::desktopFileName().isEmpty()
-                                          ? QCoreApplication::applicationName()
-                                          : QGuiApplication::desktopFileName();
-            return std::make_unique<KGlobalAccelHotKeyService>(QDBusConnection::sessionBus(), component, appName);
-        }
-        if (Portal::offers(QDBusConnection::sessionBus(), QString::fromLatin1(Portal::shortcutsInterface)))
-            return std::make_unique<PortalHotKeyService>(QDBusConnection::sessionBus());
-        break;
+        return std::make_unique<DeferredHotKeyService>([appName] { return waylandHotKeyService(appName); },
+                                                       plasmaSession() ? HotKeyDesk::grabs : HotKeyDesk::portal);
     case Session::none:
         break;
     }

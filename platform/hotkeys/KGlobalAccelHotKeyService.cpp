@@ -4,10 +4,10 @@
 #include "platform/keyboard/KeyPositions.h"
 #include "platform/log/Log.h"
 
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
+#include <QCoroDBusPendingCall>
 #include <QDBusObjectPath>
 #include <QList>
+#include <QPointer>
 
 namespace Platform {
 namespace {
@@ -15,8 +15,6 @@ namespace {
 constexpr auto globalAccelPath = "/kglobalaccel";
 constexpr auto globalAccelInterface = "org.kde.KGlobalAccel";
 constexpr auto componentInterface = "org.kde.kglobalaccel.Component";
-// The service answers from the compositor's own loop; it never takes long.
-constexpr int callLimitMs = 3000;
 
 // setShortcut's flags: the action is present (its keys are grabbed); the keys given win
 // over ones stored from an earlier run; the keys are the default ones (System Settings
@@ -30,13 +28,13 @@ const Logger& log() {
     return logger;
 }
 
-QDBusMessage call(const QDBusConnection& bus, const QString& member, const QVariantList& arguments) {
+QDBusMessage method(const QString& member, const QVariantList& arguments) {
     QDBusMessage message =
         QDBusMessage::createMethodCall(QString::fromLatin1(KGlobalAccelHotKeyService::service),
                                        QString::fromLatin1(globalAccelPath), QString::fromLatin1(globalAccelInterface),
                                        member);
     message.setArguments(arguments);
-    return bus.call(message, QDBus::Block, callLimitMs);
+    return message;
 }
 
 }  // namespace
@@ -57,13 +55,17 @@ std::optional<int> kglobalaccelKey(std::uint16_t keyCode, std::uint32_t modifier
     return key;
 }
 
-bool plasmaGlobalAccelRuns(const QDBusConnection& bus) {
+QCoro::Task<bool> plasmaGlobalAccelRuns(QDBusConnection bus) {
     const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
-    if (!desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive))
-        return false;
+    if (!desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive) || !bus.isConnected())
+        co_return false;
     // Running, not merely startable: a kglobalaccel started elsewhere could grab nothing.
-    return bus.isConnected() && bus.interface() &&
-           bus.interface()->isServiceRegistered(QString::fromLatin1(KGlobalAccelHotKeyService::service));
+    QDBusMessage owned = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    owned << QString::fromLatin1(KGlobalAccelHotKeyService::service);
+    const QDBusMessage reply = co_await bus.asyncCall(owned);
+    co_return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }
 
 KGlobalAccelHotKeyService::KGlobalAccelHotKeyService(QDBusConnection bus, QString component, QString friendlyName)
@@ -87,51 +89,109 @@ HotKeyStatus KGlobalAccelHotKeyService::registerKey(std::uint16_t keyCode, std::
     const auto key = kglobalaccelKey(keyCode, modifierMask);
     if (name == names_.end() || !key)
         return HotKeyStatus::unavailable;
-    const QStringList action = actionId(name->second);
-    const QDBusMessage registered = call(bus_, QStringLiteral("doRegister"), {action});
-    if (registered.type() != QDBusMessage::ReplyMessage) {
-        log().error(u"KGlobalAccel did not register %{public}s: %{public}s", name->second, registered.errorMessage());
-        return HotKeyStatus::unavailable;
-    }
-    // The component exists from the first action on; its presses are listened for before
-    // any key is live.
-    if (!listen())
-        return HotKeyStatus::unavailable;
-    const QList<int> keys{*key};
-    call(bus_, QStringLiteral("setShortcut"), {action, QVariant::fromValue(keys), isDefault});
-    const QDBusMessage set =
-        call(bus_, QStringLiteral("setShortcut"), {action, QVariant::fromValue(keys), setPresent | noAutoloading});
-    if (set.type() != QDBusMessage::ReplyMessage || set.arguments().isEmpty()) {
-        log().error(u"KGlobalAccel did not set the keys of %{public}s: %{public}s", name->second, set.errorMessage());
-        return HotKeyStatus::unavailable;
-    }
-    // The keys it took: another component's keys are left to it, and none are taken.
-    const auto taken = qdbus_cast<QList<int>>(set.arguments().constFirst());
-    if (!taken.contains(*key))
-        return HotKeyStatus::refused;
-    active_.insert(id);
-    return HotKeyStatus::registered;
+    const QString& action = name->second;
+    const auto known = outcomes_.find(action);
+    const HotKeyStatus told =
+        known != outcomes_.end() && known->second.key == *key ? known->second.status : HotKeyStatus::registered;
+    told_[action] = told;
+    ++turns_[action];
+    queued_[action] = *key;
+    if (told == HotKeyStatus::registered)
+        active_.insert(action);
+    if (!running_)
+        registerQueued();
+    return told;
 }
 
 void KGlobalAccelHotKeyService::unregisterKey(std::uint32_t id) {
     const auto name = names_.find(id);
-    if (name == names_.end() || active_.erase(id) == 0)
+    if (name == names_.end())
         return;
-    // Inactive keys stay listed in System Settings but no longer fire.
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(globalAccelPath),
-                                       QString::fromLatin1(globalAccelInterface), QStringLiteral("setInactive"));
-    message << actionId(name->second);
-    bus_.call(message, QDBus::Block, callLimitMs);
+    // A registration on its way stops before its next call.
+    ++turns_[name->second];
+    queued_.erase(name->second);
+    if (active_.erase(name->second) == 0)
+        return;
+    // Inactive keys stay listed in System Settings but no longer fire. Sent after the
+    // calls that made them present, and answered in that order.
+    QDBusMessage message = method(QStringLiteral("setInactive"), {actionId(name->second)});
+    bus_.asyncCall(message);
 }
 
-bool KGlobalAccelHotKeyService::listen() {
+bool KGlobalAccelHotKeyService::current(const QString& action, std::uint64_t turn) const {
+    const auto it = turns_.find(action);
+    return it != turns_.end() && it->second == turn;
+}
+
+QCoro::Task<void> KGlobalAccelHotKeyService::registerQueued() {
+    QPointer<KGlobalAccelHotKeyService> self(this);
+    running_ = true;
+    // One action at a time, as the keys were asked for: the component is made by the first.
+    while (self && !queued_.empty()) {
+        const auto [action, key] = *queued_.begin();
+        queued_.erase(queued_.begin());
+        const std::uint64_t turn = turns_[action];
+        const HotKeyStatus status = co_await registerAction(action, key, turn);
+        if (!self)
+            co_return;
+        if (!current(action, turn))
+            continue;
+        outcomes_[action] = Outcome{key, status};
+        if (status != HotKeyStatus::registered)
+            active_.erase(action);
+        if (status != told_[action] && changed_)
+            changed_();
+    }
+    if (self)
+        running_ = false;
+}
+
+QCoro::Task<HotKeyStatus> KGlobalAccelHotKeyService::registerAction(QString action, int key, std::uint64_t turn) {
+    QPointer<KGlobalAccelHotKeyService> self(this);
+    const QStringList id = actionId(action);
+    const QDBusMessage doRegister = method(QStringLiteral("doRegister"), {id});
+    const QDBusMessage registered = co_await bus_.asyncCall(doRegister);
+    if (!self || !current(action, turn))
+        co_return HotKeyStatus::unavailable;
+    if (registered.type() != QDBusMessage::ReplyMessage) {
+        log().error(u"KGlobalAccel did not register %{public}s: %{public}s", action, registered.errorMessage());
+        co_return HotKeyStatus::unavailable;
+    }
+    // The component exists from the first action on; its presses are listened for before
+    // any key is live.
+    const bool listening = co_await listen();
+    if (!self || !current(action, turn))
+        co_return HotKeyStatus::unavailable;
+    if (!listening)
+        co_return HotKeyStatus::unavailable;
+    const QList<int> keys{key};
+    const QDBusMessage setDefault = method(QStringLiteral("setShortcut"), {id, QVariant::fromValue(keys), isDefault});
+    const QDBusMessage setKeys =
+        method(QStringLiteral("setShortcut"), {id, QVariant::fromValue(keys), setPresent | noAutoloading});
+    bus_.asyncCall(setDefault);
+    const QDBusMessage set = co_await bus_.asyncCall(setKeys);
+    if (!self || !current(action, turn))
+        co_return HotKeyStatus::unavailable;
+    if (set.type() != QDBusMessage::ReplyMessage || set.arguments().isEmpty()) {
+        log().error(u"KGlobalAccel did not set the keys of %{public}s: %{public}s", action, set.errorMessage());
+        co_return HotKeyStatus::unavailable;
+    }
+    // The keys it took: another component's keys are left to it, and none are taken.
+    const auto taken = qdbus_cast<QList<int>>(set.arguments().constFirst());
+    co_return taken.contains(key) ? HotKeyStatus::registered : HotKeyStatus::refused;
+}
+
+QCoro::Task<bool> KGlobalAccelHotKeyService::listen() {
     if (listening_)
-        return true;
-    const QDBusMessage reply = call(bus_, QStringLiteral("getComponent"), {component_});
+        co_return true;
+    QPointer<KGlobalAccelHotKeyService> self(this);
+    const QDBusMessage getComponent = method(QStringLiteral("getComponent"), {component_});
+    const QDBusMessage reply = co_await bus_.asyncCall(getComponent);
+    if (!self)
+        co_return false;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         log().error(u"KGlobalAccel has no component %{public}s: %{public}s", component_, reply.errorMessage());
-        return false;
+        co_return false;
     }
     const QString path = qdbus_cast<QDBusObjectPath>(reply.arguments().constFirst()).path();
     listening_ = bus_.connect(QString::fromLatin1(service), path, QString::fromLatin1(componentInterface),
@@ -139,14 +199,14 @@ bool KGlobalAccelHotKeyService::listen() {
                               SLOT(onPressed(QString, QString, qlonglong)));
     if (!listening_)
         log().error(u"KGlobalAccel's presses cannot be listened for: %{public}s", path);
-    return listening_;
+    co_return listening_;
 }
 
 void KGlobalAccelHotKeyService::onPressed(const QString& component, const QString& action, qlonglong) {
-    if (component != component_ || !pressed_)
+    if (component != component_ || !pressed_ || !active_.contains(action))
         return;
     for (const auto& [id, name] : names_) {
-        if (name == action && active_.contains(id)) {
+        if (name == action) {
             pressed_(id);
             return;
         }

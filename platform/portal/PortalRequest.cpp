@@ -119,14 +119,17 @@ QString newToken() {
     return QStringLiteral("glyphnab_%1").arg(QRandomGenerator::global()->generate());
 }
 
-Offer offer(const QDBusConnection& bus, const QString& interface, std::chrono::milliseconds limit) {
-    if (!bus.isConnected())
-        return Offer::absent;
+namespace {
+
+QDBusMessage versionOf(const QString& interface) {
     QDBusMessage get = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
     get << interface << QStringLiteral("version");
-    const QDBusMessage reply = bus.call(get, QDBus::Block, static_cast<int>(limit.count()));
+    return get;
+}
+
+Offer offerIn(const QDBusMessage& reply) {
     if (reply.type() == QDBusMessage::ReplyMessage)
         return Offer::offered;
     const QString error = reply.errorName();
@@ -134,6 +137,21 @@ Offer offer(const QDBusConnection& bus, const QString& interface, std::chrono::m
         error == u"org.freedesktop.DBus.Error.TimedOut")
         return Offer::silent;
     return Offer::absent;
+}
+
+}  // namespace
+
+Offer offer(const QDBusConnection& bus, const QString& interface, std::chrono::milliseconds limit) {
+    if (!bus.isConnected())
+        return Offer::absent;
+    return offerIn(bus.call(versionOf(interface), QDBus::Block, static_cast<int>(limit.count())));
+}
+
+QCoro::Task<Offer> offerLater(QDBusConnection bus, QString interface, std::chrono::milliseconds limit) {
+    if (!bus.isConnected())
+        co_return Offer::absent;
+    const QDBusMessage reply = co_await bus.asyncCall(versionOf(interface), static_cast<int>(limit.count()));
+    co_return offerIn(reply);
 }
 
 bool offers(const QDBusConnection& bus, const QString& interface, std::chrono::milliseconds limit) {

@@ -44,6 +44,10 @@ enum class Offer {
 Offer offer(const QDBusConnection& bus, const QString& interface,
             std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
 
+// The same, asked without waiting for the answer.
+QCoro::Task<Offer> offerLater(QDBusConnection bus, QString interface,
+                              std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
+
 // Whether the portal offers `interface`; false when it does not answer in time.
 bool offers(const QDBusConnection& bus, const QString& interface,
             std::chrono::milliseconds limit = std::chrono::milliseconds(2000));

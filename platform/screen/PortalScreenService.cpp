@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <atomic>
+
 namespace Platform {
 namespace {
 
@@ -41,12 +43,50 @@ CaptureFailure::Cause causeOf(Portal::ScreenshotFailure::Kind kind) {
 
 }  // namespace
 
-PortalScreenService::PortalScreenService(QDBusConnection bus) : bus_(std::move(bus)) {}
+struct PortalScreenService::Answer {
+    std::atomic<bool> absent{false};
+    std::atomic<bool> asking{false};
+};
+
+PortalScreenService::PortalScreenService(QDBusConnection bus)
+    : bus_(std::move(bus)), answer_(std::make_shared<Answer>()) {}
 
 bool PortalScreenService::readable() const {
+    askInBackground();
+    return !answer_->absent;
+}
+
+QCoro::Task<bool> PortalScreenService::readableLater() {
+    return ask(bus_, answer_);
+}
+
+QCoro::Task<bool> PortalScreenService::ask(QDBusConnection bus, std::shared_ptr<Answer> answer) {
+    const Portal::Offer offer = co_await Portal::offerLater(bus, QString::fromLatin1(Portal::screenshotInterface));
     // A portal slow to answer on a busy desktop is still there; its request says if it
     // never answers.
-    return Portal::offer(bus_, QString::fromLatin1(Portal::screenshotInterface)) != Portal::Offer::absent;
+    const bool readable = offer != Portal::Offer::absent;
+    answer->absent = !readable;
+    co_return readable;
+}
+
+QCoro::Task<void> PortalScreenService::askAside(QDBusConnection bus, std::shared_ptr<Answer> answer) {
+    co_await ask(std::move(bus), answer);
+    answer->asking = false;
+}
+
+void PortalScreenService::askInBackground() const {
+    // One question at a time: a portal that takes seconds would otherwise pile them up.
+    if (answer_->asking.exchange(true))
+        return;
+    // The answer comes on the GUI thread's event loop, however far the asker is from it.
+    if (isMainThread()) {
+        askAside(bus_, answer_);
+        return;
+    }
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [bus = bus_, answer = answer_] { askAside(bus, answer); }, Qt::QueuedConnection);
+    else
+        answer_->asking = false;
 }
 
 QString PortalScreenService::missing() const {

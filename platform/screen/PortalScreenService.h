@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace Platform {
@@ -27,7 +28,13 @@ public:
     explicit PortalScreenService(QDBusConnection bus);
 
     Session session() const override { return Session::wayland; }
+    // The portal's last answer, at once, and a fresh question in the background. Before any
+    // answer the portal counts as there: a slow one is, and a screenshot request says so
+    // when one never answers.
     bool readable() const override;
+    // Asks the portal and keeps its answer for `readable`.
+    QCoro::Task<bool> readableLater() override;
+    // By the last answer, as `readable`.
     QString missing() const override;
     QCoro::Task<std::expected<QImage, CaptureFailure>> capture(QRectF desktop) override;
     QCoro::Task<std::expected<void, CaptureFailure>> freeze(std::stop_token stop = {}) override;
@@ -35,6 +42,12 @@ public:
     void dropFrozen() override { frozen_.reset(); }
 
 private:
+    // The portal's last answer, shared with the questions still out: the service may go first.
+    struct Answer;
+    static QCoro::Task<bool> ask(QDBusConnection bus, std::shared_ptr<Answer> answer);
+    static QCoro::Task<void> askAside(QDBusConnection bus, std::shared_ptr<Answer> answer);
+    void askInBackground() const;
+
     struct Picture {
         QImage image;
         QRectF desktop;  // what it spans, in logical pixels
@@ -43,6 +56,7 @@ private:
     QCoro::Task<std::expected<Picture, CaptureFailure>> take(std::stop_token stop);
 
     QDBusConnection bus_;
+    std::shared_ptr<Answer> answer_;
     std::optional<Picture> frozen_;
 };
 

@@ -28,8 +28,11 @@ public:
     virtual ~ScreenService() = default;
 
     virtual Session session() const = 0;
-    // Whether the screen can be read now; never shows a prompt. May be asked from any thread.
+    // Whether the screen can be read now; never shows a prompt and never waits for the
+    // desktop (where the desktop must be asked, its last answer). May be asked from any thread.
     virtual bool readable() const = 0;
+    // The same, asked afresh on the GUI thread without holding it up while the desktop answers.
+    virtual QCoro::Task<bool> readableLater() { co_return readable(); }
     // Why the screen cannot be read in this session, as a sentence; empty when it can.
     virtual QString missing() const = 0;
     // The pixels of `desktop` (desktop coordinates, logical pixels), in device pixels.

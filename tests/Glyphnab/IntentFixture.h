@@ -79,8 +79,13 @@ protected:
     std::unique_ptr<Glyphnab::GlyphnabModel> makeModel() {
         Glyphnab::PictureSource pictures{
             [this] { return allowed; },
-            [this](QColor, QString) -> QCoro::Task<std::optional<QRectF>> {
+            [this](QColor, QString, std::function<void()> shown) -> QCoro::Task<std::optional<QRectF>> {
                 const int before = cancelledPicks;
+                // A desktop's question whether the screen may be read comes before the overlay.
+                if (askFor > std::chrono::milliseconds(0))
+                    co_await clock.sleep(askFor);
+                if (shown)
+                    shown();
                 while (pickWaitsForCancel && cancelledPicks == before) {
                     QTimer tick;
                     tick.start(5);
@@ -153,6 +158,7 @@ protected:
     std::optional<QRectF> pickAnswer = QRectF(10, 10, 100, 50);
     // The pick goes on until it is cancelled.
     bool pickWaitsForCancel = false;
+    std::chrono::milliseconds askFor{0};
     int cancelledPicks = 0;
     int grabWidth = 30;
 };

@@ -51,7 +51,7 @@ public:
         auto recorded = recorded_;
         PictureSource pictures{
             [] { return true; },
-            [recorded](QColor, QString) -> QCoro::Task<std::optional<QRectF>> {
+            [recorded](QColor, QString, std::function<void()>) -> QCoro::Task<std::optional<QRectF>> {
                 ++recorded->picks;
                 co_return QRectF(20, 30, 200, 80);
             },

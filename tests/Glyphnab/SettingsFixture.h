@@ -38,7 +38,7 @@ public:
         forgetState();
         PictureSource pictures{
             [this] { return setup_.screenAllowed; },
-            [](QColor, QString) -> QCoro::Task<std::optional<QRectF>> { co_return std::nullopt; },
+            [](QColor, QString, std::function<void()>) -> QCoro::Task<std::optional<QRectF>> { co_return std::nullopt; },
             [](QRectF) -> QCoro::Task<QImage> { co_return QImage(); }, [] {}};
         ZantrelUI::MacCalls calls(
             false, [] { return ZantrelUI::LoginItem::Status::off; }, [](bool) {}, [] {}, [this] { ++quits; },

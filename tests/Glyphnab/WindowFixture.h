@@ -84,7 +84,7 @@ protected:
             [](const ZantrelUI::SaveAsk&) { return std::optional<QUrl>(); },
             std::make_shared<Platform::MemoryPasteboard>());
         PictureSource pictures{[this] { return allowed; },
-                               [](QColor, QString) -> QCoro::Task<std::optional<QRectF>> { co_return std::nullopt; },
+                               [](QColor, QString, std::function<void()>) -> QCoro::Task<std::optional<QRectF>> { co_return std::nullopt; },
                                [](QRectF) -> QCoro::Task<QImage> { co_return QImage(); }, [] {}};
         SystemCalls system{std::move(mac), [this] {
                                ++asks;

@@ -4,6 +4,7 @@
 // it as a user would: global shortcuts, the mouse and keys through xdotool, the clipboard
 // read back with xclip, the screen photographed by the desktop helper.
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/XvfbSession.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace TestSupport {
 
@@ -61,7 +63,15 @@ protected:
     QProcess& startApp() {
         QProcess& process = session_.start(app, {QStringLiteral("--state-dir"), state_.path()});
         EXPECT_EQ(process.state(), QProcess::Running);
+        apps_.push_back(&process);
         return process;
+    }
+
+    // Reads what the apps started here wrote so far: an app stops on a full pipe until its
+    // output is read, and no event loop reads it while a test waits.
+    void drainApps() const {
+        for (QProcess* started : apps_)
+            TestSupport::drain(*started);
     }
 
     // A window of black text on white at the top left; its window id.
@@ -69,7 +79,7 @@ protected:
         const QString title = QStringLiteral("Text to grab");
         QProcess& window = session_.start(helper, {QStringLiteral("window"), QStringLiteral("#ffffff"), title, text,
                                                    QString::number(pixels), size});
-        EXPECT_TRUE(waitForLine(window, QStringLiteral("painted")));
+        EXPECT_TRUE(waitForLine(window, QStringLiteral("painted"), std::chrono::seconds(90)));
         const std::optional<QString> id = session_.waitForWindow(title);
         EXPECT_TRUE(id.has_value());
         return id.value_or(QString());
@@ -91,6 +101,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 60000) {
+            drainApps();
             session_.xdotool({QStringLiteral("key"), keys});
             if (session_.waitForWindow(overlayTitle, std::chrono::milliseconds(700)))
                 return true;
@@ -118,6 +129,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < milliseconds) {
+            drainApps();
             const std::optional<QString> now = session_.clipboardText();
             if (now && now != before)
                 return now;
@@ -158,6 +170,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 30000) {
+            drainApps();
             const auto described = session_.run(
                 QStringLiteral("dbus-send"),
                 {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.glyphnab.Glyphnab"),
@@ -174,6 +187,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         while (session_.waitForWindow(title, std::chrono::milliseconds(100))) {
+            drainApps();
             if (timer.elapsed() > milliseconds)
                 return false;
             QThread::msleep(100);
@@ -190,14 +204,18 @@ protected:
     }
 
     // Waits for a window mapped with a frame that `wanted` accepts.
-    static bool waitForMapped(QProcess& watcher, const std::function<bool(const WindowGeometry&)>& wanted) {
+    bool waitForMapped(QProcess& watcher, const std::function<bool(const WindowGeometry&)>& wanted) const {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 30000) {
-            const std::optional<QString> line =
-                waitForLine(watcher, QStringLiteral("mapped "), std::chrono::milliseconds(30000 - timer.elapsed()));
-            if (!line)
-                return false;
+            drainApps();
+            // A short wait for each line, so that the apps are read meanwhile.
+            const std::optional<QString> line = waitForLine(watcher, QStringLiteral("mapped "), std::chrono::milliseconds(500));
+            if (!line) {
+                if (watcher.state() == QProcess::NotRunning)
+                    return false;
+                continue;
+            }
             const QStringList numbers = line->split(u' ').mid(1);
             if (numbers.size() == 4 &&
                 wanted({numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt()}))
@@ -207,10 +225,11 @@ protected:
     }
 
     // Polls `condition` until it holds or `milliseconds` pass.
-    static bool until(const std::function<bool()>& condition, int milliseconds) {
+    bool until(const std::function<bool()>& condition, int milliseconds) const {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < milliseconds) {
+            drainApps();
             if (condition())
                 return true;
             QThread::msleep(100);
@@ -247,6 +266,8 @@ protected:
     QTemporaryDir state_;
     QTemporaryDir shots_;
     XvfbSession session_{1280, 800};
+    // Owned by the session.
+    std::vector<QProcess*> apps_;
 };
 
 }  // namespace TestSupport

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -47,6 +50,15 @@ bool ownsItsName(const DesktopSession& session) {
                        .exitCode == 0;
         },
         30s);
+}
+
+// The process that owns `name` on the session's bus, or 0.
+qint64 ownerOf(const DesktopSession& session, const QString& name) {
+    const QString status = session.run(QStringLiteral("busctl"), {QStringLiteral("--user"), QStringLiteral("status"), name}, 10s).out;
+    for (const QString& line : status.split(u'\n'))
+        if (line.startsWith(u"PID="))
+            return line.mid(4).toLongLong();
+    return 0;
 }
 
 // What the app's reader makes of a picture, read by a command of its own: the running app
@@ -162,6 +174,43 @@ TEST(KdeEndToEnd, TheGrabShortcutsAreKGlobalAccelsActionsAndAPressAndADragCopyTh
     EXPECT_TRUE(DesktopSession::waitFor([&] { return notices() >= 1; }, 60s)) << session.windowsAdded().join(u'\n').toStdString();
 }
 #endif
+
+// A desktop portal too busy to answer holds up neither the app's start nor its answers on
+// the bus: `glyphnab grab` takes an app that owns its name and does not answer within three
+// seconds for hung.
+TEST(KdeEndToEnd, TheAppAnswersWithinTheGrabsLimitWhileTheDesktopPortalKeepsItsAnswers) {
+    QTemporaryDir state;
+    TestSupport::KdeSession session;
+    if (!session.isRunning())
+        GTEST_SKIP() << session.error().toStdString();
+    const qint64 portal = ownerOf(session, QStringLiteral("org.freedesktop.portal.Desktop"));
+    ASSERT_GT(portal, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(portal), SIGSTOP), 0);
+    QProcess& glyphnab = startApp(session, state, true);
+    const bool owned = DesktopSession::waitFor(
+        [&] {
+            TestSupport::drain(glyphnab);
+            return ownerOf(session, QStringLiteral("org.glyphnab.Glyphnab")) != 0;
+        },
+        120s);
+    QElapsedTimer sinceOwned;
+    sinceOwned.start();
+    TestSupport::CommandResult introspected;
+    const bool answered = owned && DesktopSession::waitFor(
+        [&] {
+            TestSupport::drain(glyphnab);
+            introspected = session.run(QStringLiteral("busctl"),
+                                       {QStringLiteral("--user"), QStringLiteral("introspect"),
+                                        QStringLiteral("org.glyphnab.Glyphnab"), QStringLiteral("/org/glyphnab/Glyphnab")},
+                                       30s);
+            return introspected.exitCode == 0;
+        },
+        60s);
+    const qint64 took = sinceOwned.elapsed();
+    ::kill(static_cast<pid_t>(portal), SIGCONT);
+    ASSERT_TRUE(answered) << introspected.err.toStdString() << TestSupport::errorsOf(glyphnab);
+    EXPECT_LT(took, 3000) << "the app answered " << took << " ms after it owned its name";
+}
 
 // A Wayland client sees the clipboard only while it has the keyboard; the clipboard route
 // reads it while another app has it.
@@ -292,6 +341,12 @@ TEST(GnomeEndToEnd, TheFirstRunGivesTheGrabCommandsAPromptAnsweredLateIsKeptAndA
         "!!w && w.get_title() === 'Area selector' && Main.layoutManager.monitors[0].inFullscreen");
     ASSERT_TRUE(DesktopSession::waitFor([&] { return eval(covered) == u"true"; }, 120s))
         << grab->readAllStandardError().toStdString();
+    // A person drags once the overlay shows: the text's white window, dimmed.
+    const auto dimmed = [&] {
+        const QColor seen = session.screenshot().pixelColor(text.bottomRight() - QPoint(20, 20));
+        return std::abs(seen.red() - 173) <= 10 && std::abs(seen.green() - 173) <= 10 && std::abs(seen.blue() - 173) <= 10;
+    };
+    ASSERT_TRUE(DesktopSession::waitFor(dimmed, 60s)) << TestSupport::errorsOf(*grab);
     // A drag over the text with a pointer of the shell's own: the command prints the text
     // the app put on the clipboard, and the done notice shows.
     const QPoint from = text.bottomLeft() + QPoint(5, -195);
@@ -318,7 +373,7 @@ TEST(GnomeEndToEnd, TheFirstRunGivesTheGrabCommandsAPromptAnsweredLateIsKeptAndA
         << eval(QStringLiteral("JSON.stringify(globalThis.glyphnab.windows.map(w => w.get_title()))")).toStdString();
 
     // The answer is kept: the next screenshots ask no more. Asked after the drag, which
-    // has to end within the grab's minute, the prompt's time included.
+    // has to end within the overlay's minute.
     const auto stored = session.call({QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
                                       QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
                                       QStringLiteral("org.freedesktop.impl.portal.PermissionStore"), QStringLiteral("Lookup"),

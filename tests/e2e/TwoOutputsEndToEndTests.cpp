@@ -174,7 +174,15 @@ struct Started {
     std::vector<QProcess*> windows;
     QProcess* app = nullptr;
 
-    std::string appErrors() const { return app ? errorsOf(*app) : std::string(); }
+    // What the app wrote, and whether it still runs: a grab answered by no one may mean it is gone.
+    std::string appErrors() const {
+        if (!app)
+            return {};
+        const std::string state = app->state() == QProcess::NotRunning
+                                      ? "[the app has ended, exit code " + std::to_string(app->exitCode()) + "] "
+                                      : std::string();
+        return state + errorsOf(*app);
+    }
 };
 
 // The app, the two texts, and a grab with a drag on each output in turn.

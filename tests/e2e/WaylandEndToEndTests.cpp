@@ -364,15 +364,26 @@ TEST_F(WaylandEndToEnd, WithoutATrayTheWindowsCarryTheMainMenuAndItsQuitEndsTheA
                                           QString::number(at.y()), QString::number(at.x()), QString::number(at.y())});
         ASSERT_EQ(clicked.exitCode, 0) << clicked.err.toStdString();
     };
-    // The bar at the window's top names the app menu, Edit and Window.
+    // The bar at the window's top names the app menu, Edit and Window. Looked for where the
+    // window is now: a loaded sway may place it again after its first frame.
     std::vector<std::pair<QString, QRect>> bar;
+    const auto barWords = [&] {
+        QStringList words;
+        for (const auto& [text, place] : bar)
+            words << text;
+        return words.join(u' ').toStdString();
+    };
     ASSERT_TRUE(waitFor(
         [&] {
+            if (const QRect now = contentOf(session, app_->processId()); !now.isEmpty())
+                window = now;
             bar = wordsIn(session, QRect(window.topLeft(), QSize(window.width(), 40)));
             return wordAt(bar, QStringLiteral("Glyphnab")) && wordAt(bar, QStringLiteral("Edit")) &&
                    wordAt(bar, QStringLiteral("Window"));
         },
-        60000));
+        60000))
+        << "the bar at " << window.x() << "," << window.y() << " " << window.width() << "x" << window.height()
+        << " reads: " << barWords();
     click(wordAt(bar, QStringLiteral("Glyphnab"))->center());
     std::vector<std::pair<QString, QRect>> menu;
     ASSERT_TRUE(waitFor(

@@ -5,6 +5,8 @@
 #include <QDBusObjectPath>
 #include <QMutexLocker>
 
+#include <utility>
+
 namespace {
 
 QString componentPath(QString component) {
@@ -32,6 +34,18 @@ void FakeGlobalAccel::holdElsewhere(int key) {
     heldElsewhere_.insert(key);
 }
 
+void FakeGlobalAccel::holdAnswers() {
+    const QMutexLocker guard(&lock_);
+    holding_ = true;
+}
+
+void FakeGlobalAccel::answer() {
+    const QMutexLocker guard(&lock_);
+    holding_ = false;
+    for (const QDBusMessage& message : std::exchange(held_, {}))
+        handle(message);
+}
+
 FakeGlobalAccel::Seen FakeGlobalAccel::seen() const {
     const QMutexLocker guard(&lock_);
     return seen_;
@@ -50,10 +64,19 @@ QString FakeGlobalAccel::introspect(const QString&) const {
 }
 
 bool FakeGlobalAccel::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
+    const QMutexLocker guard(&lock_);
+    message.setDelayedReply(true);
+    if (holding_)
+        held_.append(message);
+    else
+        handle(message);
+    return true;
+}
+
+void FakeGlobalAccel::handle(const QDBusMessage& message) {
     const QString member = message.member();
     const QList<QVariant> args = message.arguments();
     const QStringList action = args.value(0).toStringList();
-    const QMutexLocker guard(&lock_);
     if (member == u"doRegister") {
         seen_.registered.append(action);
         components_.insert(action.value(0));
@@ -72,7 +95,7 @@ bool FakeGlobalAccel::handleMessage(const QDBusMessage& message, const QDBusConn
         if ((flags & isDefault) != 0) {
             seen_.defaults[action.value(1)] = keys;
             bus_.send(message.createReply(QVariant::fromValue(keys)));
-            return true;
+            return;
         }
         QList<int> taken;
         for (const int key : keys) {
@@ -89,5 +112,4 @@ bool FakeGlobalAccel::handleMessage(const QDBusMessage& message, const QDBusConn
     } else {
         bus_.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member));
     }
-    return true;
 }

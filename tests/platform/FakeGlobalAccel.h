@@ -23,6 +23,10 @@ public:
 
     // Keys another component holds: setting them takes nothing.
     void holdElsewhere(int key);
+    // Calls are kept unanswered, as a compositor too busy to answer keeps them, until
+    // `answer` takes them in the order they came.
+    void holdAnswers();
+    void answer();
 
     struct Seen {
         QList<QStringList> registered;       // doRegister's action ids, in order
@@ -39,7 +43,11 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
 private:
+    void handle(const QDBusMessage& message);
+
     QDBusConnection bus_;
+    bool holding_ = false;
+    QList<QDBusMessage> held_;
     QThread thread_;
     bool serving_ = false;
     mutable QMutex lock_;

@@ -6,8 +6,10 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QMutexLocker>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/portal/PortalRequest.h"
@@ -52,6 +54,18 @@ void FakePortal::respond(const QDBusMessage& call, const QVariantMap& options, c
     bus_.send(response);
 }
 
+void FakePortal::answerOffer(const QDBusMessage& question) {
+    const QString interface = question.arguments().value(0).toString();
+    if ((interface == u"org.freedesktop.portal.Screenshot" && offersScreenshots) ||
+        interface == u"org.freedesktop.portal.FileChooser" ||
+        (interface == u"org.freedesktop.portal.GlobalShortcuts" && offersShortcuts)) {
+        bus_.send(question.createReply(QVariant::fromValue(QDBusVariant(uint(1)))));
+    } else {
+        bus_.send(question.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                                            QStringLiteral("No such interface")));
+    }
+}
+
 bool FakePortal::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
     const QString member = message.member();
     {
@@ -60,14 +74,21 @@ bool FakePortal::handleMessage(const QDBusMessage& message, const QDBusConnectio
     }
     const QList<QVariant> args = message.arguments();
     if (message.interface() == u"org.freedesktop.DBus.Properties" && member == u"Get") {
-        const QString interface = args.value(0).toString();
-        if (interface == u"org.freedesktop.portal.Screenshot" || interface == u"org.freedesktop.portal.FileChooser" ||
-            (interface == u"org.freedesktop.portal.GlobalShortcuts" && offersShortcuts)) {
-            bus_.send(message.createReply(QVariant::fromValue(QDBusVariant(uint(1)))));
-        } else {
-            bus_.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                                               QStringLiteral("No such interface")));
+        if (offerDelay <= std::chrono::milliseconds::zero()) {
+            answerOffer(message);
+            return true;
         }
+        {
+            const QMutexLocker guard(&lock_);
+            seen_.mostOffersOut = std::max(seen_.mostOffersOut, ++offersOut_);
+        }
+        QTimer::singleShot(offerDelay, this, [this, message] {
+            {
+                const QMutexLocker guard(&lock_);
+                --offersOut_;
+            }
+            answerOffer(message);
+        });
         return true;
     }
     if (message.interface() == u"org.freedesktop.portal.Request" && member == u"Close") {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <map>
 
 class FakePortal final : public QDBusVirtualObject {
@@ -32,6 +33,8 @@ public:
     bool reportsShortcuts = true;         // false: success with an empty list
     bool needsFolder = false;             // refuses a screenshot while pictureFolder is missing
     bool offersShortcuts = true;
+    bool offersScreenshots = true;
+    std::chrono::milliseconds offerDelay{0};  // before it says what it offers: a busy desktop
     QStringList chosen;                   // what the file chooser answers, as URIs
 
     // What was asked.
@@ -43,6 +46,7 @@ public:
         QString session;
         QString openFileTitle;
         QVariantMap openFileOptions;
+        int mostOffersOut = 0;                 // questions of what it offers left to answer at once
     };
     Seen seen() const;
 
@@ -58,6 +62,7 @@ public:
 
 private:
     void respond(const QDBusMessage& call, const QVariantMap& options, const QVariantMap& results);
+    void answerOffer(const QDBusMessage& question);
 
     QDBusConnection bus_;
     bool serving_ = false;
@@ -67,4 +72,5 @@ private:
     mutable QMutex lock_;
     Seen seen_;
     int sessions_ = 0;
+    int offersOut_ = 0;
 };

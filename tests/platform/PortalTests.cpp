@@ -18,6 +18,7 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -270,17 +271,49 @@ TEST_F(PortalTest, ThePickedAreaIsCutFromThePictureTheUserSawAndOnlyFromThat) {
 }
 
 TEST_F(PortalTest, APortalSlowToAnswerIsThereAndOneOffTheBusIsMissing) {
-    // The fake answers from the event loop, which this blocking probe holds up: the portal
-    // of a busy desktop.
+    // The fake answers from the event loop, which a blocking probe holds up: the portal of a
+    // busy desktop.
     Platform::PortalScreenService service(*client_);
     EXPECT_TRUE(service.readable());
     EXPECT_TRUE(service.missing().isEmpty());
     EXPECT_FALSE(Platform::Portal::offers(*client_, QString::fromLatin1(Platform::Portal::screenshotInterface)));
+    // Asked without waiting, the event loop runs meanwhile and the same portal answers.
+    EXPECT_EQ(QCoro::waitFor(Platform::Portal::offerLater(*client_, QString::fromLatin1(Platform::Portal::screenshotInterface))),
+              Platform::Portal::Offer::offered);
+    EXPECT_TRUE(QCoro::waitFor(service.readableLater()));
 
     portal_.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
     EXPECT_EQ(Platform::Portal::offer(*client_, QString::fromLatin1(Platform::Portal::screenshotInterface), 30s),
               Platform::Portal::Offer::absent);
+    EXPECT_FALSE(QCoro::waitFor(service.readableLater()));
+    EXPECT_FALSE(service.readable());
+    EXPECT_FALSE(service.missing().isEmpty());
+}
+
+// Asked on the GUI thread, the service answers at once with what the portal said last and
+// asks again aside, one question at a time.
+TEST_F(PortalTest, TheScreenIsReadableAtOnceByThePortalsLastAnswer) {
+    portal_->offerDelay = 300ms;
+    portal_->offersScreenshots = false;
+    Platform::PortalScreenService service(*client_);
+    QElapsedTimer asked;
+    asked.start();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(service.readable());  // nothing heard yet: a slow portal is still there
+    EXPECT_LT(asked.elapsed(), 200);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !service.readable(); }));
+    EXPECT_EQ(portal_->seen().mostOffersOut, 1);
+    EXPECT_TRUE(service.missing().contains(QStringLiteral("no screenshot service"))) << service.missing().toStdString();
+
+    // The portal gets its Screenshot backend back; the next answer says so.
+    portal_->offersScreenshots = true;
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return service.readable(); }));
+    EXPECT_TRUE(service.missing().isEmpty());
+
+    // Without a session bus there is nobody to wait for.
+    Platform::PortalScreenService busless{QDBusConnection(QStringLiteral("no-bus"))};
+    EXPECT_FALSE(busless.readable());
 }
 
 TEST(PortalPicture, OnlyLocalFilesAreReadAndEveryOneIsRemoved) {

@@ -4,6 +4,8 @@
 #include "platform/desktop/SwayFullScreens.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -54,6 +56,8 @@ public:
 
     bool ready() const { return ready_; }
     const std::vector<QByteArray>& commands() const { return commands_; }
+    // How long each answer waits, as a sway on a loaded machine does.
+    std::chrono::milliseconds delay{0};
 
     // Serves `connections` clients, one message each.
     std::thread serve(int connections) {
@@ -69,6 +73,7 @@ public:
                     const auto type = qFromLittleEndian<std::uint32_t>(header + 10);
                     if (type == 0)
                         commands_.push_back(payload);
+                    std::this_thread::sleep_for(delay);
                     const QByteArray answer = Platform::swayMessage(type, type == 4 ? tree : R"([{"success": true}])");
                     const qsizetype half = answer.size() / 2;
                     (void)write(client, answer.constData(), static_cast<std::size_t>(half));
@@ -117,6 +122,29 @@ TEST(SwayFullScreens, TheRunningSwayIsAskedAndToldOneWindowAtATimeAndNoSwayMeans
     EXPECT_TRUE(Platform::swayFullScreens().empty());
     qunsetenv("SWAYSOCK");
     EXPECT_TRUE(Platform::swayFullScreens().empty());
+}
+
+// A sway slow to answer is still asked which windows are full screen, and told to make
+// them so again in order, while the asking thread goes on.
+TEST(SwayFullScreens, ASlowSwayIsAskedAsideAndStillAnswers) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sway-ipc.sock"));
+    FakeSway sway(path);
+    ASSERT_TRUE(sway.ready());
+    sway.delay = std::chrono::milliseconds(800);
+    qputenv("SWAYSOCK", path.toLocal8Bit());
+    std::thread server = sway.serve(4);
+    const std::vector<SwayFullScreen> found = QCoro::waitFor(Platform::swayFullScreensAside());
+    EXPECT_EQ(found.size(), 3u);
+    QElapsedTimer clock;
+    clock.start();
+    Platform::restoreSwayFullScreensAside(found);
+    EXPECT_LT(clock.elapsed(), 400);
+    server.join();
+    EXPECT_EQ(sway.commands(),
+              (std::vector<QByteArray>{"[con_id=7] fullscreen enable", "[con_id=9] fullscreen enable global",
+                                      "[con_id=10] fullscreen enable"}));
+    qunsetenv("SWAYSOCK");
 }
 
 }  // namespace

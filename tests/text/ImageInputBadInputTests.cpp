@@ -25,6 +25,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -327,6 +328,39 @@ TEST(BoundedChild, AChildAsleepThroughItsTimeIsStartedOnceMore) {
     EXPECT_EQ(BoundedChild::run(brief, stuckOnce, receiveOne), Ending::answered);
     EXPECT_EQ(got, 7);
     EXPECT_TRUE(QFile::exists(QFile::decodeName(mark)));
+}
+
+// A lock another thread held at the fork is never let go in the child: the child is
+// started again within moments, not at the end of its time.
+TEST(BoundedChild, AChildWaitingOnALockHeldAtTheForkIsStartedAgainAtOnce) {
+    using BoundedChild::Ending;
+    std::mutex shared;
+    std::promise<void> held;
+    std::atomic<bool> release = false;
+    std::thread holder([&] {
+        const std::lock_guard hold(shared);
+        held.set_value();
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    held.get_future().wait();
+    std::int32_t got = 0;
+    const auto receiveOne = [&got](BoundedChild::Receiver& in) { return in.number(got); };
+    const auto locking = [&shared](const BoundedChild::Sender& out) {
+        const std::lock_guard hold(shared);
+        out.number(5);
+    };
+    const BoundedChild::Limits roomy{std::chrono::milliseconds(120'000), std::int64_t{64} << 20};
+    QElapsedTimer clock;
+    clock.start();
+    auto ending = std::async(std::launch::async, [&] { return BoundedChild::run(roomy, locking, receiveOne); });
+    // The first child forks while the lock is held; its holder lets go a moment later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    release = true;
+    holder.join();
+    EXPECT_EQ(ending.get(), Ending::answered);
+    EXPECT_EQ(got, 5);
+    EXPECT_LT(clock.elapsed(), 20'000);
 }
 
 // A process that quits ends its children, running or yet to start, long before their time.

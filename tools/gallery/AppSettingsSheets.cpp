@@ -41,7 +41,7 @@ struct SampleModel {
             ZantrelKit::OwnerConfig(QVariantMap{{QStringLiteral("CFBundleName"), QStringLiteral("Glyphnab")}}),
             QStringList{QStringLiteral("--state-dir"), state.path()}, true);
         PictureSource pictures{[] { return false; },
-                               [](QColor, QString) -> QCoro::Task<std::optional<QRectF>> { co_return std::nullopt; },
+                               [](QColor, QString, std::function<void()>) -> QCoro::Task<std::optional<QRectF>> { co_return std::nullopt; },
                                [](QRectF) -> QCoro::Task<QImage> { co_return QImage(); }, [] {}};
         MacCalls calls(
             false, [] { return LoginItem::Status::off; }, [](bool) {}, [] {}, [] {}, [](const QUrl&) {},

@@ -49,7 +49,7 @@ struct GalleryModel {
             [](const ZantrelUI::SaveAsk&) { return std::optional<QUrl>(); },
             std::make_shared<Platform::MemoryPasteboard>());
         PictureSource pictures{[this] { return allowed; },
-                               [](QColor, QString) -> QCoro::Task<std::optional<QRectF>> { co_return std::nullopt; },
+                               [](QColor, QString, std::function<void()>) -> QCoro::Task<std::optional<QRectF>> { co_return std::nullopt; },
                                [](QRectF) -> QCoro::Task<QImage> { co_return QImage(); }, [] {}};
         auto reader = [](QImage, ZantrelText::ReadOptions, std::stop_token) -> QCoro::Task<ZantrelText::Reading> {
             co_return ZantrelText::Reading();

@@ -89,8 +89,10 @@ protected:
     std::unique_ptr<GlyphnabModel> makeModel() {
         PictureSource pictures{
             [this] { return allowed; },
-            [this](QColor ink, QString hint) -> QCoro::Task<std::optional<QRectF>> {
+            [this](QColor ink, QString hint, std::function<void()> shown) -> QCoro::Task<std::optional<QRectF>> {
                 ++picks;
+                if (shown)
+                    shown();
                 pickTimes.append(clock.now());
                 pickInks.append(ink);
                 pickHints.append(hint);

@@ -92,7 +92,7 @@ protected:
             reclaimAfterRelaunch = std::move(reclaim);
             PictureSource pictures{
                 [this] { return allowed; },
-                [this](QColor, QString) -> QCoro::Task<std::optional<QRectF>> {
+                [this](QColor, QString, std::function<void()>) -> QCoro::Task<std::optional<QRectF>> {
                     ++picks;
                     co_return std::nullopt;
                 },

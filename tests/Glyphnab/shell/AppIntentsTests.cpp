@@ -20,6 +20,7 @@ namespace {
 using IntentFixture::qr;
 using IntentFixture::textReading;
 using ZantrelText::LineMode;
+using namespace std::chrono_literals;
 namespace Words = GlyphnabCore::Words;
 
 // The failure's message, or the text when the action succeeded.
@@ -231,6 +232,26 @@ TEST_F(AppIntentsTests, StoppingTheAreaActionEndsThePickAndCopiesNothing) {
     EXPECT_EQ(cancelledPicks, 1);
     EXPECT_FALSE(model->picking());
     EXPECT_EQ(board->writeCount(), 0);
+}
+
+// The pick's minute is a minute of overlay: the desktop's question whether the screen may
+// be read, however long the user takes over it, is not counted.
+TEST_F(AppIntentsTests, TheAreaActionsMinuteStartsWhenTheOverlayShows) {
+    clock.setAutoAdvance(false);
+    auto model = makeModel();
+    setSharedModel(model.get());
+    pickWaitsForCancel = true;
+    askFor = 50s;
+    auto grab = GrabAreaIntent{}.perform();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->picking() && clock.sleeperCount() == 1; }));
+    clock.advance(50s);  // answered: the overlay shows
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return clock.sleeperCount() == 1; }));
+    clock.advance(55s);
+    TestSupport::waitUntil([&] { return cancelledPicks > 0; }, 200ms);
+    EXPECT_EQ(cancelledPicks, 0);
+    clock.advance(6s);
+    EXPECT_EQ(failureOf(std::move(grab)), Words::errorNothingPicked());
+    EXPECT_EQ(cancelledPicks, 1);
 }
 
 TEST(TemporaryCopyNames, KeepOnlyTheLastComponentAndNameTheNameless) {

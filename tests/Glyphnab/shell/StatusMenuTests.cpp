@@ -8,6 +8,9 @@
 #include "tests/text/ImageInputSamples.h"
 
 #include <QAction>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTextDocument>
@@ -237,6 +240,16 @@ public:
     bool hostRegistered() const { return true; }
 };
 
+// A panel too busy to answer: its watcher keeps every call.
+class SilentTrayWatcher final : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+        message.setDelayedReply(true);
+        return true;
+    }
+};
+
 class StatusControllerTests : public StatusMenuTests {
 protected:
     void SetUp() override {
@@ -244,6 +257,7 @@ protected:
             GTEST_SKIP() << "no dbus-daemon";
         bus_ = std::make_unique<QDBusConnection>(daemon_.connect(QStringLiteral("tray-client")));
         host_ = std::make_unique<Platform::TrayHost>(*bus_);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return host_->known(); }));
     }
     void TearDown() override {
         panelThread_.quit();
@@ -254,7 +268,7 @@ protected:
         QDBusConnection::disconnectFromBus(QStringLiteral("tray-panel"));
     }
     // A panel comes up: its watcher, then its host. The panel answers from a thread of its
-    // own, as a panel process would, while the app asks with a blocking call.
+    // own, as a panel process would.
     void panelComes() {
         panelThread_.start();
         watcher_.moveToThread(&panelThread_);
@@ -306,7 +320,30 @@ TEST_F(StatusControllerTests, APanelThatSpeaksStatusNotifierItemIsHandedTheMenuT
     EXPECT_EQ(controller.menu().actions().size(), 11);
 }
 
+// The panel is asked without waiting: one that never answers holds up neither the app nor
+// its event loop, and no icon is made until it has answered or its time is up.
+TEST_F(StatusControllerTests, APanelThatDoesNotAnswerHoldsNothingUpAndCountsAsNoneAfterItsTime) {
+    host_.reset();
+    SilentTrayWatcher silent;
+    QDBusConnection panel = daemon_.connect(QStringLiteral("tray-panel"));
+    ASSERT_TRUE(panel.registerVirtualObject(QStringLiteral("/StatusNotifierWatcher"), &silent));
+    ASSERT_TRUE(panel.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+    QElapsedTimer timer;
+    timer.start();
+    Platform::TrayHost host(*bus_);
+    StatusController controller(fake.model(), [] {}, usKeys, nullptr, &host);
+    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_FALSE(host.known());
+    EXPECT_EQ(controller.item(), nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return host.known(); }));
+    EXPECT_FALSE(host.statusNotifierHost());
+    EXPECT_NE(controller.item(), nullptr) << "without a host's answer the icon is an XEmbed one, as before";
+    EXPECT_FALSE(controller.menuExported());
+    panel.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+}
+
 TEST_F(StatusMenuTests, TheControllerFillsTheMenuWhenItOpensAndFollowsShowIcon) {
+    ASSERT_TRUE(TestSupport::waitUntil([] { return Platform::TrayHost::application().known(); }));
     StatusController controller(fake.model(), [] {}, usKeys);
     EXPECT_TRUE(controller.menu().actions().isEmpty()) << "filled when it opens, not before";
     Q_EMIT controller.menu().aboutToShow();

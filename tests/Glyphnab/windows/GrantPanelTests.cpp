@@ -106,7 +106,7 @@ TEST_F(GrantPanelTest, AllowAgainCaseShowsItsTitleAndDetailOnlyWhileOff) {
     allowed = true;
     m.refreshGrant();  // seen on in an earlier run
     allowed = false;
-    ASSERT_TRUE(m.checkGrantAtLaunch());
+    ASSERT_TRUE(QCoro::waitFor(m.checkGrantAtLaunch()));
     GrantPanelView* view = open();
     const auto& screen = ZantrelKit::Permission::screenRecording();
     EXPECT_EQ(view->titleText(), ZantrelKit::Copy::Permission::againTitle(screen));

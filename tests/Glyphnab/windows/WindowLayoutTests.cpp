@@ -332,7 +332,7 @@ TEST_F(WindowLayoutTest, GrantPanelShowsWholeInEveryState) {
             allowed = true;
             model->refreshGrant();
             allowed = false;
-            model->checkGrantAtLaunch();
+            QCoro::waitFor(model->checkGrantAtLaunch());
             ASSERT_TRUE(model->grantAgain());
         }
         allowed = state == 1;

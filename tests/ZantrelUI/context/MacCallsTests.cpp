@@ -2,8 +2,14 @@
 #include "ZantrelUI/context/FileFilters.h"
 #include "ZantrelUI/context/MacCalls.h"
 #include "ZantrelUI/desktop/PermissionProbe.h"
+#include "tests/Glyphnab/PrivateBus.h"
+#include "tests/support/TestSupport.h"
 
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -147,6 +153,49 @@ TEST(MacCallsReveal, FallbackOpensEachLocalItemsFolderOnce) {
     EXPECT_EQ(folders, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/x")),
                                     QUrl::fromLocalFile(QStringLiteral("/tmp/y"))}));
     EXPECT_TRUE(ZantrelUI::LiveCalls::revealFallbackFolders({}).isEmpty());
+}
+
+// A file manager that takes its time to answer, as one that is still starting does.
+class SlowFileManager : public QDBusVirtualObject {
+public:
+    explicit SlowFileManager(QDBusConnection bus) : bus_(std::move(bus)) {}
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+        if (message.member() != u"ShowItems")
+            return false;
+        shown = message.arguments().value(0).toStringList();
+        message.setDelayedReply(true);
+        QTimer::singleShot(1500, [this, reply = message.createReply()] { answered = bus_.send(reply); });
+        return true;
+    }
+    QStringList shown;
+    bool answered = false;
+
+private:
+    QDBusConnection bus_;
+};
+
+TEST(MacCallsReveal, ASlowFileManagerHoldsUpNothing) {
+    const PrivateBus::Daemon daemon;
+    if (!daemon.isRunning())
+        GTEST_SKIP() << "no dbus-daemon";
+    QDBusConnection service = daemon.connect(QStringLiteral("file-manager"));
+    SlowFileManager manager(service);
+    ASSERT_TRUE(service.registerVirtualObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    const QDBusConnection client = daemon.connect(QStringLiteral("reveal-client"));
+    const QUrl item = QUrl::fromLocalFile(QStringLiteral("/tmp/x/a.png"));
+    QElapsedTimer clock;
+    clock.start();
+    ZantrelUI::LiveCalls::reveal({item}, client);
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return manager.shown == QStringList{item.toString()}; }));
+    // Answered before the bus goes, so that the call does not end in the fallback.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return manager.answered; }));
+    QTest::qWait(50);
+    service.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("reveal-client"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("file-manager"));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include "ZantrelUI/desktop/PermissionMonitor.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -26,9 +28,9 @@ protected:
 
     std::unique_ptr<PermissionMonitor> make(ZantrelKit::DefaultsStore* memory = nullptr) {
         auto monitor = std::make_unique<PermissionMonitor>(
-            Permission::screenRecording(), [this] {
+            Permission::screenRecording(), [this]() -> QCoro::Task<bool> {
                 ++probes;
-                return switchOn;
+                co_return switchOn;
             },
             memory, &clock);
         monitor->onChange = [this](GrantWatch::Change change) { changes.push_back(change); };
@@ -93,6 +95,41 @@ TEST_F(PermissionMonitorTest, GrantedAtStartDoesNotPollAndAWithdrawalIsSeenOnThe
     EXPECT_EQ(probes, before + 1);
 }
 
+// A desktop that takes 2.5 s to answer: the monitor waits for each answer before it counts
+// the next second, and a recheck meanwhile asks nothing more.
+TEST_F(PermissionMonitorTest, ASlowProbeIsNeverAskedAgainWhileItsAnswerIsOut) {
+    int out = 0;
+    int mostOut = 0;
+    PermissionMonitor monitor(
+        Permission::screenRecording(),
+        [&]() -> QCoro::Task<bool> {
+            ++probes;
+            mostOut = std::max(mostOut, ++out);
+            co_await clock.sleep(std::chrono::milliseconds(2500));
+            --out;
+            co_return switchOn;
+        },
+        nullptr, &clock);
+    // Missing until the first answer, and no poll before it.
+    EXPECT_FALSE(monitor.granted());
+    EXPECT_FALSE(monitor.isPolling());
+    monitor.recheckSoon();
+    advance(std::chrono::milliseconds(2500));
+    EXPECT_EQ(probes, 1);
+    EXPECT_TRUE(monitor.isPolling());
+    for (int step = 0; step < 14; ++step)
+        advance(std::chrono::milliseconds(500));
+    // Asked at 0, 3.5 and 7 s: each a second after the answer before.
+    EXPECT_EQ(probes, 3);
+    EXPECT_EQ(mostOut, 1);
+
+    switchOn = true;
+    for (int step = 0; step < 8; ++step)
+        advance(std::chrono::milliseconds(500));
+    EXPECT_TRUE(monitor.granted());
+    EXPECT_FALSE(monitor.isPolling());
+}
+
 TEST_F(PermissionMonitorTest, DroppingTheMonitorLeavesNoPollBehind) {
     auto monitor = make();
     monitor->recheckSoon();
@@ -111,11 +148,11 @@ TEST_F(PermissionMonitorTest, RemembersGrantsAndReportsALossOnce) {
     switchOn = true;
     const auto monitor = make(&memory);
     EXPECT_EQ(memory.boolValue(ZantrelKit::GrantMemory::key(Permission::screenRecording())), true);
-    EXPECT_FALSE(monitor->grantLost());  // still on
+    EXPECT_FALSE(QCoro::waitFor(monitor->grantLost()));  // still on
 
     switchOn = false;
-    EXPECT_TRUE(monitor->grantLost());
-    EXPECT_FALSE(monitor->grantLost());  // the mark was cleared
+    EXPECT_TRUE(QCoro::waitFor(monitor->grantLost()));
+    EXPECT_FALSE(QCoro::waitFor(monitor->grantLost()));  // the mark was cleared
     EXPECT_FALSE(memory.contains(ZantrelKit::GrantMemory::key(Permission::screenRecording())));
 }
 
@@ -123,7 +160,7 @@ TEST_F(PermissionMonitorTest, WithoutMemoryNothingIsWrittenAndNothingIsLost) {
     switchOn = true;
     const auto monitor = make();
     switchOn = false;
-    EXPECT_FALSE(monitor->grantLost());
+    EXPECT_FALSE(QCoro::waitFor(monitor->grantLost()));
 }
 
 }  // namespace

@@ -190,7 +190,8 @@ TEST_F(PermissionStepTest, ButtonsReachTheEnvironmentsOperationsOrTheOwnersActio
 TEST_F(PermissionStepTest, FollowsTheMonitorLiveAsTheProbeFlips) {
     Platform::ManualClock clock{false};
     bool switchOn = false;
-    PermissionMonitor monitor(Permission::screenRecording(), [&] { return switchOn; }, nullptr, &clock);
+    PermissionMonitor monitor(
+        Permission::screenRecording(), [&]() -> QCoro::Task<bool> { co_return switchOn; }, nullptr, &clock);
     std::unique_ptr<PermissionStep> step(PermissionStep::following(
         monitor, glyphnab(), QStringLiteral("Allow"), QStringLiteral("Why"), QStringLiteral("text.viewfinder"),
         PermissionStep::Action([this] { ++reopens; }), true));

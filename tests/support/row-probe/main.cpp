@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
                                   {QStringLiteral("glyphnab-row-probe"), QStringLiteral("--state-dir"), state.path()},
                                   true);
     Glyphnab::PictureSource pictures{
-        [] { return true; }, [](QColor, QString) -> QCoro::Task<std::optional<QRectF>> { co_return std::nullopt; },
+        [] { return true; }, [](QColor, QString, std::function<void()>) -> QCoro::Task<std::optional<QRectF>> { co_return std::nullopt; },
         [](QRectF) -> QCoro::Task<QImage> { co_return QImage(); }, [] {}};
     auto reader = [](QImage, ZantrelText::ReadOptions, std::stop_token) -> QCoro::Task<ZantrelText::Reading> {
         co_return ZantrelText::Reading();
