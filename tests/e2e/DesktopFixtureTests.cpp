@@ -3,6 +3,7 @@
 
 #include "tests/support/XvfbSession.h"
 
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,21 @@ TEST(DesktopFixture, AppRunsUntilTerminatedAndExitsCleanly) {
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+TEST(DesktopFixture, AProgramThatCrashesLeavesItsStackInWhatItSaid) {
+    // A one-line program of our own: the shell's own crash has no frames worth reading.
+    QProcess process;
+    TestSupport::keepCore(process);
+    process.start(helper, {QStringLiteral("crash")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitStatus(), QProcess::CrashExit);
+    const std::string said = TestSupport::errorsOf(process);
+    // Where the machine keeps cores elsewhere, or has no gdb, it says so instead.
+    EXPECT_NE(said.find('['), std::string::npos) << said;
+    if (said.find("[the crash") != std::string::npos) {
+        EXPECT_NE(said.find("desktop-helper/main.cpp"), std::string::npos) << said;
+    }
 }
 
 }  // namespace

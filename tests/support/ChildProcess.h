@@ -18,8 +18,16 @@ bool ended(QProcess& process);
 void drain(QProcess& process);
 
 // What `process` wrote to its standard error so far, after a moment's wait for more while
-// it runs.
+// it runs; for a process that crashed, followed by its threads' stacks where it left a core.
 std::string errorsOf(QProcess& process);
+
+// Lets `process`, not yet started, leave a core file when it crashes: a crash seen once on a
+// busy machine can then be read from the test's own output.
+void keepCore(QProcess& process);
+
+// The stacks of a crashed process's threads, read by gdb from the core it left in its working
+// folder; a line saying why there are none otherwise. The core is removed.
+std::string crashStacks(const QProcess& process);
 
 // Whether `process` ends within `limit`; what `alongside` writes meanwhile is read.
 bool waitForEnd(QProcess& process, std::chrono::milliseconds limit, QProcess& alongside);

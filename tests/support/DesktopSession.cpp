@@ -1,5 +1,7 @@
 #include "tests/support/DesktopSession.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -84,6 +86,7 @@ bool DesktopSession::startPortal(const QStringList& backends, const QStringList&
 QProcess& DesktopSession::start(const QString& program, const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment_);
+    keepCore(*process);
     process->start(program, arguments);
     process->waitForStarted(5000);
     programs_.push_back(std::move(process));

@@ -1,5 +1,7 @@
 #include "tests/support/WaylandSession.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -181,6 +183,7 @@ WaylandSession::~WaylandSession() {
 QProcess& WaylandSession::start(const QString& program, const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment_);
+    keepCore(*process);
     process->start(program, arguments);
     process->waitForStarted(30000);
     programs_.push_back(std::move(process));

@@ -1,5 +1,7 @@
 #include "tests/support/XvfbSession.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include "tests/support/XwdImage.h"
 
 #include <QDir>
@@ -114,6 +116,7 @@ QProcess& XvfbSession::start(const QString& program, const QStringList& argument
     for (const QString& key : extra.keys())
         environment.insert(key, extra.value(key));
     process->setProcessEnvironment(environment);
+    keepCore(*process);
     process->start(program, arguments);
     process->waitForStarted(30000);
     programs_.push_back(std::move(process));

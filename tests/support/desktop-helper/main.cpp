@@ -44,8 +44,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -187,6 +189,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Dies as a fault in the program's own code would; needs no display.
+    if (argc == 2 && std::strcmp(argv[1], "crash") == 0)
+        std::raise(SIGSEGV);
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments().mid(1);
     if (args.size() >= 3 && args[0] == u"window") {
