@@ -431,8 +431,10 @@ TEST(GnomeEndToEnd, ADenyIsToldAndAskedAgainAndALapsedQuestionIsToldAndGoes) {
     EXPECT_NE(denied->exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(denied->readAllStandardError()).contains(QStringLiteral("denied")));
     EXPECT_FALSE(stored().contains(QStringLiteral("\"no\""))) << stored().toStdString();
-    if (const QString shots = qEnvironmentVariable("GLYPHNAB_SHOTS"); !shots.isEmpty())
+    if (const QString shots = qEnvironmentVariable("GLYPHNAB_SHOTS"); !shots.isEmpty()) {
+        QThread::msleep(1500);  // the notice comes a moment after the command's answer
         session.screenshot().save(shots + QStringLiteral("/gnome-denied-notice.png"));
+    }
 
     // The next grab asks again; left unanswered, the question lapses.
     QElapsedTimer waited;
@@ -443,8 +445,10 @@ TEST(GnomeEndToEnd, ADenyIsToldAndAskedAgainAndALapsedQuestionIsToldAndGoes) {
     EXPECT_LT(waited.elapsed(), 90000) << "no silent minute after the question gave up";
     EXPECT_NE(lapsed->exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(lapsed->readAllStandardError()).contains(QStringLiteral("unanswered")));
-    if (const QString shots = qEnvironmentVariable("GLYPHNAB_SHOTS"); !shots.isEmpty())
+    if (const QString shots = qEnvironmentVariable("GLYPHNAB_SHOTS"); !shots.isEmpty()) {
+        QThread::msleep(1500);  // the notice comes a moment after the command's answer
         session.screenshot().save(shots + QStringLiteral("/gnome-lapsed-notice.png"));
+    }
 }
 
 
