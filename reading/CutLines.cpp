@@ -23,6 +23,17 @@ constexpr double cutHeight = 0.85;
 // ascenders: whatever the recognizer makes of what is left, however sure, is not what
 // was drawn ("Gettinne are caved" for "Settings are saved").
 constexpr double bodiesCut = 0.65;
+// A small letter stands whole when its ink stops this share of its height short of the
+// edge: a tight drag that grazes the capitals and ascenders leaves the line whole, while
+// the words' heights, without the descenders and the tall lines around, say it was cut.
+// Closer, the ascenders lost enough to read "h" as "n".
+constexpr double bodyClearance = 0.2;
+// That many of the small letters standing whole say the cut missed the bodies.
+constexpr double wholeBodiesShare = 0.75;
+
+bool smallBodied(const QString& letter) {
+    return letter.size() == 1 && QStringView(u"acemnorsuvwxz").contains(letter.front());
+}
 
 // The runs of ink on row `y` between the line's ends.
 int strokesAcross(const QImage& gray, int y, const QRectF& box, int threshold) {
@@ -46,6 +57,36 @@ double wordHeight(const LineWords& line) {
     return std::min(medianOf(std::move(heights)), line.box.height());
 }
 
+// Whether the glyph's ink keeps clear of the edge by the clearance.
+bool clearOfEdge(const GlyphBox& glyph, const QImage& gray, bool topEdge, int threshold) {
+    // Its columns a pixel in from each side: a neighbour's stem may share the box's edge.
+    const QRectF columns = glyph.box.adjusted(1, 0, -1, 0);
+    if (columns.width() < 1)
+        return false;
+    const int rows = std::max(1, static_cast<int>(std::lround(bodyClearance * glyph.box.height())));
+    for (int i = 0; i < rows && i < gray.height(); ++i) {
+        if (strokesAcross(gray, topEdge ? i : gray.height() - 1 - i, columns, threshold) > 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether the words' small letters stand whole by the edge they reach: the cut, if any, ran
+// through ascenders or descenders only.
+bool bodiesWhole(const std::vector<WordBox>& words, const QImage& gray, bool topEdge, int threshold) {
+    int small = 0;
+    int whole = 0;
+    for (const WordBox& word : words) {
+        for (const GlyphBox& glyph : word.glyphs) {
+            if (!smallBodied(glyph.text))
+                continue;
+            ++small;
+            whole += clearOfEdge(glyph, gray, topEdge, threshold) ? 1 : 0;
+        }
+    }
+    return small >= 2 && whole >= wholeBodiesShare * small;
+}
+
 }  // namespace
 
 void dropCutLines(std::vector<LineWords>& lines, const QImage& gray, int threshold) {
@@ -65,9 +106,16 @@ void dropCutLines(std::vector<LineWords>& lines, const QImage& gray, int thresho
     if (heights.size() < wholeLinesNeeded)
         return;
     const double wholeHeight = medianOf(std::move(heights));
-    const auto crossesEdge = [&](const QRectF& box, int strokes) {
-        return (box.top() <= edgeReach && strokesAcross(gray, 0, box, threshold) >= strokes) ||
-               (box.bottom() >= bottom - edgeReach && strokesAcross(gray, bottom, box, threshold) >= strokes);
+    const auto crossesTop = [&](const QRectF& box, int strokes) {
+        return box.top() <= edgeReach && strokesAcross(gray, 0, box, threshold) >= strokes;
+    };
+    const auto crossesBottom = [&](const QRectF& box, int strokes) {
+        return box.bottom() >= bottom - edgeReach && strokesAcross(gray, bottom, box, threshold) >= strokes;
+    };
+    // Crosses an edge that cut its small letters' bodies.
+    const auto cutThrough = [&](const QRectF& box, const std::vector<WordBox>& words, int strokes) {
+        return (crossesTop(box, strokes) && !bodiesWhole(words, gray, true, threshold)) ||
+               (crossesBottom(box, strokes) && !bodiesWhole(words, gray, false, threshold));
     };
     // The recognizer may hang a cut line's scraps on the whole line above or below it
     // ("the lazy dog Ce ee"): such words go, the line's own stay.
@@ -75,7 +123,7 @@ void dropCutLines(std::vector<LineWords>& lines, const QImage& gray, int thresho
         if (!atEdge(line) || line.words.size() < 2)
             continue;
         const auto cutWord = [&](const WordBox& word) {
-            return word.box.height() < bodiesCut * wholeHeight && crossesEdge(word.box, 1);
+            return word.box.height() < bodiesCut * wholeHeight && cutThrough(word.box, {word}, 1);
         };
         // A line whose every word reaches the edge is cut itself, and judged whole below.
         const bool clearOfEdge = std::any_of(line.words.begin(), line.words.end(), [&](const WordBox& word) {
@@ -95,7 +143,7 @@ void dropCutLines(std::vector<LineWords>& lines, const QImage& gray, int thresho
             return false;
         const double height = wordHeight(line);
         const bool unsure = meanConfidence(line.words) < sureReading && height < cutHeight * wholeHeight;
-        return (unsure || height < bodiesCut * wholeHeight) && crossesEdge(line.box, cutStrokes);
+        return (unsure || height < bodiesCut * wholeHeight) && cutThrough(line.box, line.words, cutStrokes);
     });
 }
 

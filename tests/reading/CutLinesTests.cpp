@@ -79,3 +79,35 @@ TEST(CutLinesOfTallWords, ScrapsOfACutLineHungOnTheWholeLineAboveGoAndItsWordsSt
     EXPECT_EQ(lines[1].words[1].text, QStringLiteral("dog"));
     EXPECT_DOUBLE_EQ(lines[1].box.bottom(), 44);
 }
+
+namespace {
+
+// A word at the top edge, 14 high: three letters with ascenders from the edge down, then
+// small letters whose ink starts `smallTop` rows below it; whole lines 22 high
+// (descenders and all) below.
+std::vector<LineWords> grazedAtTheTop(QImage& picture, int smallTop) {
+    picture = QImage(200, 80, QImage::Format_Grayscale8);
+    picture.fill(255);
+    QPainter painter(&picture);
+    LineWords top{QRectF(10, 0, 110, 14), {{QStringLiteral("Sdheen"), QRectF(10, 0, 110, 14), 0.95f}}};
+    for (int i = 0; i < 6; ++i) {
+        const QRect ink(11 + 18 * i, i < 3 ? 0 : smallTop, 10, i < 3 ? 14 : 14 - smallTop);
+        painter.fillRect(ink, Qt::black);
+        top.words[0].glyphs.push_back({top.words[0].text.mid(i, 1), QRectF(ink).adjusted(-1, 0, 1, 0)});
+    }
+    return {top, line(28, 22, 0.95f), line(54, 22, 0.95f)};
+}
+
+}  // namespace
+
+TEST(CutLinesOfTallWords, ALineThatOnlyGrazesTheEdgeWithItsCapitalsStaysAndOneCutThroughItsSmallLettersGoes) {
+    QImage picture;
+    // The small letters' tops 4 rows below the edge: the drag grazed the capital.
+    std::vector<LineWords> grazed = grazedAtTheTop(picture, 4);
+    dropCutLines(grazed, picture, 128);
+    EXPECT_EQ(grazed.size(), 3u);
+    // Their tops on the edge: cut through the bodies, whatever the words' heights say.
+    std::vector<LineWords> cut = grazedAtTheTop(picture, 0);
+    dropCutLines(cut, picture, 128);
+    EXPECT_EQ(cut.size(), 2u);
+}
