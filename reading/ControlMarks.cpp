@@ -107,6 +107,69 @@ bool isCheckBox(const QImage& gray, const QRect& box, int threshold, double glyp
                      (corners || hasStraightSides(gray, box, threshold, 0.15, 0.8)));
 }
 
+// A terminal's cursor in `area`: a block a cell wide and a whole line tall, solid where
+// the terminal has the focus and an empty frame where it has not, found from its right
+// side, which nothing else touches. The letter typed before it may touch its left side.
+// No letter is a box taller than the capitals; a small "0", "O" or "D" drawn with
+// straight sides stands no taller than they do.
+std::optional<QRect> cursorIn(const QImage& gray, const QRect& area, int threshold, double glyph) {
+    const QRect clipped = area & gray.rect();
+    const int tallest = static_cast<int>(std::ceil(1.3 * glyph));
+    for (int right = clipped.right(); right >= clipped.left(); --right) {
+        // The column's longest run of ink.
+        int top = -1, bottom = -1;
+        for (int y = clipped.top(), start = -1; y <= clipped.bottom() + 1; ++y) {
+            const bool inked = y <= clipped.bottom() && gray.constScanLine(y)[right] < threshold;
+            if (inked && start < 0)
+                start = y;
+            if (!inked && start >= 0) {
+                if (y - start > bottom - top + 1)
+                    top = start, bottom = y - 1;
+                start = -1;
+            }
+        }
+        if (top < 0)
+            continue;
+        const int height = bottom - top + 1;
+        if (height < tallest)
+            return std::nullopt;  // the rightmost ink is no cursor's side
+        // The top edge runs left from the side as far as the cell is wide.
+        int left = right;
+        while (left > clipped.left() && gray.constScanLine(top)[left - 1] < threshold)
+            --left;
+        const int width = right - left + 1;
+        const double aspect = static_cast<double>(width) / height;
+        // A bold stem is as tall and its top as flat, but narrower than any cell.
+        if (width < 6 || aspect < 0.4 || aspect >= 0.8)
+            return std::nullopt;
+        const QRect box(left, top, width, height);
+        const auto full = [&](bool row, int at, int from, int to) {
+            int inked = 0;
+            for (int i = from; i <= to; ++i)
+                inked += (row ? gray.constScanLine(at)[i] : gray.constScanLine(i)[at]) < threshold ? 1 : 0;
+            return inked >= 0.9 * (to - from + 1);
+        };
+        if (!full(true, bottom, left, right) || !full(false, left, top, bottom))
+            return std::nullopt;
+        const QRect inside = box.adjusted(2, 2, -2, -2);
+        const bool hollow = !inkIn(gray, inside, threshold);
+        bool solid = true;
+        for (int y = inside.top(); solid && y <= inside.bottom(); ++y)
+            solid = full(true, y, inside.left(), inside.right());
+        return hollow || solid ? std::optional<QRect>(box) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Whether the word's last glyph is a cursor standing right after what was typed.
+bool endsInCursor(const WordBox& word, const QImage& gray, int threshold, double glyph) {
+    if (word.glyphs.size() < 2 || !glyphsSpell(word))
+        return false;
+    const QRectF& last = word.glyphs.back().box;
+    const std::optional<QRect> cursor = cursorIn(gray, last.toAlignedRect().adjusted(-2, -2, 2, 2), threshold, glyph);
+    return cursor && QRectF(*cursor).center().x() > word.glyphs[word.glyphs.size() - 2].box.center().x();
+}
+
 // A chevron's lowest ink is its one tip, in the middle; two capitals ("VY", "VW"),
 // kerned into one shape, stand on two or more points.
 bool standsOnMiddleTip(const QImage& gray, const QRect& box, int threshold) {
@@ -165,7 +228,12 @@ void dropControlMarks(std::vector<LineWords>& lines, const QImage& gray, int thr
         };
         std::vector<bool> marks(line.words.size(), false);
         for (std::size_t i = 0; i < line.words.size(); ++i) {
-            const WordBox& word = line.words[i];
+            WordBox& word = line.words[i];
+            if (endsInCursor(word, gray, threshold, glyph)) {
+                word.glyphs.pop_back();
+                word.text.chop(1);
+                word.box.setRight(word.glyphs.back().box.right());
+            }
             const QString text = word.text.trimmed();
             if (text.isEmpty() || text.size() > longestMark)
                 continue;
@@ -180,6 +248,10 @@ void dropControlMarks(std::vector<LineWords>& lines, const QImage& gray, int thr
             // small "a" at a notification's size can pass for a frame, but a box stands
             // taller than the line's small letters.
             const QRect box = shape ? shape->box : inkBox(own);
+            if (text.size() == 1 && cursorIn(gray, box.adjusted(-2, -2, 2, 2), threshold, glyph)) {
+                marks[i] = true;
+                continue;
+            }
             if (isCheckBox(gray, box, threshold, glyph)) {
                 const std::optional<LineHeights>& sizes = heights();
                 marks[i] = !sizes || box.height() > 1.2 * sizes->xHeight;

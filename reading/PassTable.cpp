@@ -119,7 +119,7 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { dropGlyphCuts(c.lines, c.measured.glyph); }},
     {"inkless-quotes", PassStage::glyph, "A quote mark with no ink under it goes",
      [](BandContext& c) { dropInklessQuotes(c.lines, c.band, c.threshold); }},
-    {"control-marks", PassStage::word, "A form's check box or chevron read as a mark goes",
+    {"control-marks", PassStage::word, "A form's check box or chevron, or a terminal's cursor, read as a mark goes",
      [](BandContext& c) { dropControlMarks(c.lines, c.band, c.threshold, c.shapes, c.measured.glyph); }},
     {"icon-words", PassStage::word, "A short word whose ink is filled blobs (an icon) goes",
      [](BandContext& c) { dropIconWords(c.lines, c.band, c.threshold, c.shapes, c.measured.glyph); }},
