@@ -16,6 +16,9 @@ constexpr double ruleGlyphs = 3.0;
 constexpr double thinGlyphs = 0.35;
 constexpr int thinnest = 3;
 constexpr double sideGlyphs = 2.0;
+// Such a strip running from the picture's top to its bottom is no glyph however few lines
+// the grab holds, once the picture is this many glyphs tall: a "|" stands clear of them.
+constexpr double sideStripGlyphs = 1.6;
 
 }  // namespace
 
@@ -25,8 +28,12 @@ long eraseVerticalRules(QImage& gray, std::optional<double> glyph) {
     const int width = gray.width();
     const int height = gray.height();
     const int longest = static_cast<int>(std::ceil(ruleGlyphs * *glyph));
-    if (height < longest)
+    const bool sideStrips = height >= sideStripGlyphs * *glyph;
+    if (height < longest && !sideStrips)
         return 0;
+    const int thin = std::max(thinnest, static_cast<int>(std::lround(thinGlyphs * *glyph)));
+    const int side = std::max(thin, static_cast<int>(std::lround(sideGlyphs * *glyph)));
+    const auto bySide = [&](int x) { return x < side || x >= width - side; };
     const int threshold = inkThreshold(gray);
     // Pixels on a long vertical run of ink, found column by column.
     std::vector<unsigned char> onRun(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
@@ -38,7 +45,7 @@ long eraseVerticalRules(QImage& gray, std::optional<double> glyph) {
             if (ink && start < 0)
                 start = y;
             if (!ink && start >= 0) {
-                if (y - start >= longest) {
+                if (y - start >= longest || (sideStrips && start == 0 && y == height && bySide(x))) {
                     any = true;
                     for (int r = start; r < y; ++r)
                         onRun[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = 1;
@@ -51,8 +58,6 @@ long eraseVerticalRules(QImage& gray, std::optional<double> glyph) {
         return 0;
     // Row by row, a narrow stretch of such pixels is a rule's cross-section; a wide one is
     // a filled area (a picture, a bar chart), which stays.
-    const int thin = std::max(thinnest, static_cast<int>(std::lround(thinGlyphs * *glyph)));
-    const int side = std::max(thin, static_cast<int>(std::lround(sideGlyphs * *glyph)));
     long erased = 0;
     for (int y = 0; y < height; ++y) {
         const unsigned char* marks = onRun.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);

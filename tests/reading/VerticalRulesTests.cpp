@@ -49,3 +49,25 @@ TEST(VerticalRules, ATallThinLineGoesWhileGlyphsBarsAndFilledAreasStay) {
     QPainter(&unmeasured).fillRect(0, 0, 2, 120, Qt::black);
     EXPECT_EQ(eraseVerticalRules(unmeasured, std::nullopt), 0);
 }
+
+TEST(VerticalRules, ADarkStripDownTheSideOfAOneLineGrabGoesAndABarInTheLineStays) {
+    // A line 12 px tall in a grab 28 px tall: the desktop beside the window is a strip from
+    // top to bottom at the left; the line's own "|" stands clear of the top and bottom.
+    QImage picture(200, 28, QImage::Format_Grayscale8);
+    picture.fill(255);
+    {
+        QPainter painter(&picture);
+        painter.fillRect(0, 0, 5, 28, Qt::black);
+        painter.fillRect(8, 8, 6, 12, Qt::black);
+        painter.fillRect(196, 5, 2, 18, Qt::black);
+    }
+    EXPECT_GT(eraseVerticalRules(picture, 12.0), 0);
+    EXPECT_EQ(inkIn(picture, QRect(0, 0, 5, 28)), 0);
+    EXPECT_EQ(inkIn(picture, QRect(8, 8, 6, 12)), 72);
+    EXPECT_EQ(inkIn(picture, QRect(196, 5, 2, 18)), 36);
+    // Cropped tight to the line, a strip as tall as it may be a glyph's stem: it stays.
+    QImage tight(200, 16, QImage::Format_Grayscale8);
+    tight.fill(255);
+    QPainter(&tight).fillRect(0, 0, 3, 16, Qt::black);
+    EXPECT_EQ(eraseVerticalRules(tight, 12.0), 0);
+}
