@@ -143,8 +143,6 @@ constexpr Pass<BandContext> cellTable[] = {
 };
 
 constexpr Pass<PageContext> pageTable[] = {
-    {"marker-corners", PassStage::glyph, "A blurred disc read \"▪\" whose corners are light is \"•\"",
-     [](PageContext& c) { settleMarkerCorners(c.lines, c.page.image); }},
     {"list-marker-shapes", PassStage::page, "A list's markers take the shape most of its markers have",
      [](PageContext& c) { unifyListMarkers(c.lines, c.measured.glyph); }},
     {"cut-lines", PassStage::line, "A line cut by the picture's top or bottom edge goes",

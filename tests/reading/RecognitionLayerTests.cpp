@@ -1251,31 +1251,6 @@ TEST(ApostrophesOfRoundHeads, ACommaWhoseHeadSpreadsLeftIsToldByItsTailsLastTurn
         EXPECT_EQ(readAs(u"d'an", pixels), QStringLiteral("d'an")) << pixels;
 }
 
-TEST(MarkerCorners, SmallDiscsAreDiscsAndASquareOffTheGridStaysASquare) {
-    QImage picture(120, 30, QImage::Format_Grayscale8);
-    picture.fill(255);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(28, 28, 30));
-    painter.drawEllipse(QRectF(10.3, 10.3, 6, 6));
-    painter.drawRect(QRectF(60.5, 10.5, 6, 6));
-    painter.end();
-    // Chromium's disc at 12 px: four pixels across, its corners a light grey.
-    const int disc[4][4] = {{177, 71, 71, 177}, {71, 39, 39, 71}, {71, 39, 39, 71}, {177, 71, 71, 177}};
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            picture.scanLine(11 + y)[90 + x] = static_cast<uchar>(disc[y][x]);
-    const QString square = QStringLiteral("\u25aa");
-    std::vector<LineWords> lines{{QRectF(10, 10, 40, 8), {{square, QRectF(10, 10, 14, 6), 1.0f}}},
-                                 {QRectF(60, 10, 40, 8), {{square, QRectF(60, 10, 14, 7), 1.0f}}},
-                                 {QRectF(90, 11, 20, 6), {{square, QRectF(90, 11, 4, 4), 1.0f}}}};
-    settleMarkerCorners(lines, picture);
-    EXPECT_EQ(lines[0].words.front().text, QStringLiteral("\u2022"));
-    EXPECT_EQ(lines[1].words.front().text, square);
-    EXPECT_EQ(lines[2].words.front().text, QStringLiteral("\u2022"));
-}
-
 TEST(RoundedControls, ARoundedFrameInPiecesAndANarrowChevronGoAndCapitalsStay) {
     // An empty check box with rounded corners whose thin frame falls apart into its four
     // sides at the ink level (read "©)"), a chevron half again as wide as tall read "VW"
