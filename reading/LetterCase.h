@@ -13,10 +13,6 @@
 
 namespace ZantrelReading {
 
-// A word of only such letters, its box as tall as the capitals and figures of its line,
-// is read in capitals; "Cc" in a box no wider than tall is the one capital.
-void restoreCapitals(std::vector<LineWords>& lines);
-
 // Reads once a glyph read twice: two neighbouring glyphs of a word that are one letter
 // in its two cases, where one box covers most of the other. Then gives each such
 // letter that is its word's only letter the case its ink's height says against the

@@ -83,8 +83,6 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { restoreApostrophes(c.lines, c.band, c.shapes, c.measured.glyph); }},
     {"inverted-marks", PassStage::glyph, "A leading \"i\" whose stroke hangs below the baseline is \"¡\"",
      [](BandContext& c) { restoreInvertedMarks(c.lines, c.shapes, c.measured.glyph); }},
-    {"capitals", PassStage::word, "A word of letters alike in both cases, as tall as capitals, is read in capitals",
-     [](BandContext& c) { restoreCapitals(c.lines); }},
     {"stacked-lines", PassStage::line, "A line whose glyphs stand in rows one above the other is dropped to be read row by row",
      [](BandContext& c) { dropStackedLines(c.lines, c.shapes, c.band.height()); }},
     {"row-pieces", PassStage::line, "A row read as two pieces is read again with the ink between them",
