@@ -14,7 +14,6 @@
 #include "reading/EngineRereads.h"
 #include "reading/FigurePoints.h"
 #include "reading/FileModes.h"
-#include "reading/GlyphCuts.h"
 #include "reading/IconWords.h"
 #include "reading/InkGrid.h"
 #include "reading/InklessMarks.h"
@@ -113,8 +112,6 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { restoreFileModes(c.lines); }},
     {"stray-marks", PassStage::word, "Marks read where no glyph is (a table's rules, wide gaps) go",
      [](BandContext& c) { dropStrayMarks(c.lines, c.band, c.threshold, c.measured.glyph); }},
-    {"glyph-cuts", PassStage::word, "A flat unsure word of cut glyph tops goes",
-     [](BandContext& c) { dropGlyphCuts(c.lines, c.measured.glyph); }},
     {"inkless-quotes", PassStage::glyph, "A quote mark with no ink under it goes",
      [](BandContext& c) { dropInklessQuotes(c.lines, c.band, c.threshold); }},
     {"control-marks", PassStage::word, "A form's check box or chevron, or a terminal's cursor, read as a mark goes",
