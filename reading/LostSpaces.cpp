@@ -111,16 +111,49 @@ std::optional<std::pair<WordBox, WordBox>> figureApartFromUnit(const WordBox& wo
                              glyphsOf(word, figures, letters)}};
 }
 
+using WordInks = std::vector<std::optional<std::vector<QRect>>>;
+
+// Each word's characters' ink, where it parts as they do.
+WordInks lineCharacterShapes(const LineWords& line, const std::vector<InkShape>& shapes, double glyph) {
+    WordInks inks;
+    inks.reserve(line.words.size());
+    for (std::size_t at = 0; at < line.words.size(); ++at) {
+        const WordBox& word = line.words[at];
+        std::optional<std::vector<QRect>> ink = word.text.size() >= 2 ? characterShapes(word, shapes) : std::nullopt;
+        if (!ink && word.text.size() >= 2)
+            ink = characterShapes(withinNeighbours(line, at, glyph), shapes);
+        inks.push_back(std::move(ink));
+    }
+    return inks;
+}
+
+// The middle gap between the characters of the lines' words: what a word too short to
+// measure its own ("3x") is measured by.
+std::optional<int> usualLetterGap(const std::vector<WordInks>& lines) {
+    std::vector<int> gaps;
+    for (const WordInks& inks : lines)
+        for (const std::optional<std::vector<QRect>>& ink : inks)
+            for (std::size_t i = 1; ink && i < ink->size(); ++i)
+                gaps.push_back((*ink)[i].left() - (*ink)[i - 1].right());
+    if (gaps.size() < 3)
+        return std::nullopt;
+    return std::max(1, medianOf(std::move(gaps)));
+}
+
 }  // namespace
 
 void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes, double glyph) {
-    for (LineWords& line : lines) {
+    std::vector<WordInks> inks;
+    inks.reserve(lines.size());
+    for (const LineWords& line : lines)
+        inks.push_back(lineCharacterShapes(line, shapes, glyph));
+    const std::optional<int> letterGap = usualLetterGap(inks);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        LineWords& line = lines[l];
         std::vector<WordBox> split;
         for (std::size_t at = 0; at < line.words.size(); ++at) {
             const WordBox& word = line.words[at];
-            std::optional<std::vector<QRect>> ink = word.text.size() >= 2 ? characterShapes(word, shapes) : std::nullopt;
-            if (!ink && word.text.size() >= 2)
-                ink = characterShapes(withinNeighbours(line, at, glyph), shapes);
+            const std::optional<std::vector<QRect>>& ink = inks[l][at];
             if (!ink) {
                 if (const auto parts = word.text.size() >= 2 ? figureApartFromUnit(word, shapes, glyph) : std::nullopt) {
                     split.push_back(parts->first);
@@ -135,7 +168,8 @@ void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape
                 return QRectF(ink.left(), word.box.top(), ink.width(), word.box.height());
             };
             const std::optional<FigurePitch> figures = usualFigurePitch(word.text, *ink);
-            const int usualGap = usualCharacterGap(*ink);
+            // One gap measures nothing but itself.
+            const int usualGap = ink->size() < 3 && letterGap ? *letterGap : usualCharacterGap(*ink);
             qsizetype partStart = 0;
             const auto closed = [&](WordBox part) {
                 part.glyphs = glyphsOf(word, partStart, part.text.size());

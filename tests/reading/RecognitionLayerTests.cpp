@@ -1182,6 +1182,33 @@ TEST(LostSpacesBeforeUnits, AUnitWhoseLettersTouchIsSplitFromItsFigureAtTheShape
     EXPECT_EQ(read(drawn(QStringLiteral("pcs"), 34)), QStringLiteral("12pcs"));
 }
 
+TEST(LostSpacesBeforeUnits, ATwoCharacterWordIsMeasuredByTheGapsOfTheOtherWords) {
+    // A receipt's "3 x Value" read "3x" and "Value": one gap measures nothing by itself, so
+    // the letters of the line's other words say how close characters stand.
+    const auto read = [](const QString& drawnText) {
+        const QImage picture = drawnWord(drawnText, 260, "DejaVu Sans", 19);
+        const std::vector<InkShape> shapes = inkShapes(picture, inkThreshold(picture));
+        std::vector<QRect> boxes;
+        for (const InkShape& shape : shapes)
+            boxes.push_back(shape.box);
+        std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        QRectF count;
+        QRectF rest;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            (i < 2 ? count : rest) |= QRectF(boxes[i]);
+        std::vector<LineWords> lines{{count | rest, {WordBox{QStringLiteral("3x"), count, 0.8f},
+                                                     WordBox{QStringLiteral("Value"), rest, 0.9f}}}};
+        restoreLostSpaces(lines, shapes, 14);
+        QStringList words;
+        for (const WordBox& word : lines[0].words)
+            words.append(word.text);
+        return words.join(u'|');
+    };
+    EXPECT_EQ(read(QStringLiteral("3 x  Value")), QStringLiteral("3|x|Value"));
+    // Set as close as letters, it stays one word.
+    EXPECT_EQ(read(QStringLiteral("3x  Value")), QStringLiteral("3x|Value"));
+}
+
 TEST(MiddleDotFaintInk, AFaintDotThresholdedFlatIsRoundByItsOwnDarknessAndAHyphenStaysFlat) {
     // White text over a gradient, turned dark on light: the dot between "2026" and
     // "11:01" is a pale blot whose threshold keeps only its middle row.
