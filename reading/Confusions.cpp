@@ -543,6 +543,10 @@ bool keptWithinDigit(const GlyphSight& sight) {
     return sign.top() >= digit.top() - reach && sign.bottom() <= digit.bottom() + reach;
 }
 
+// A "5" opens with a flat bar across its top; a "$" drawn as short as its figures, as a
+// small bold face draws it, still opens with its stroke's stub over its arc.
+bool fiveWithinDigit(const GlyphSight& sight) { return keptWithinDigit(sight) && barOnStem(sight); }
+
 // --- ones: an italic "1" leans and has a flag at its top, read "7".
 
 // A "7" has a bar across its whole top; a "1" its stem's end with the start of its flag,
@@ -1294,7 +1298,7 @@ const std::vector<Confusion>& confusions() {
         {"device names", u"itlI|", u'1', u"1", inDeviceName, figureStem},
         {"eights", u"35", u'8', u"8", anywhere, closedBowls},
         {"open bowls", u"e", u'c', u"c", anywhere, openOnItsRight},
-        {"fives", u"$", u'5', u"5", headsFigure, keptWithinDigit},
+        {"fives", u"$", u'5', u"5", headsFigure, fiveWithinDigit},
         {"ones", u"7", u'1', u"1", inFigure, barlessTop},
         {"points", u",", u'.', u".", insideWord, noTail},
         {"points", u";", u':', u":", insideWord, noTail},

@@ -141,6 +141,16 @@ const QStringList dollarSeven{
     QStringLiteral("...#.........."), QStringLiteral("...#.........."),
 };
 
+// A small bold face's "$" no taller than the "7" after it (Agave at 13 px): its stroke's
+// stub stands over its arc where a "5" draws a bar.
+const QStringList compactDollarSeven{
+    QStringLiteral("....#..........."), QStringLiteral("...###..#######."), QStringLiteral("...###.......##."),
+    QStringLiteral("..######.....##."), QStringLiteral(".######.....##.."), QStringLiteral(".#####......##.."),
+    QStringLiteral(".#####.....##..."), QStringLiteral(".######....##..."), QStringLiteral("..######...##..."),
+    QStringLiteral("....####..##...."), QStringLiteral("....####..##...."), QStringLiteral(".#######..##...."),
+    QStringLiteral(".######...##...."), QStringLiteral("...###....##...."), QStringLiteral("....##.........."),
+};
+
 // An italic "1", its flag short of a bar, then a "7" with its bar, each seven rows deep.
 const QStringList italicOneSeven{
     QStringLiteral(".....###..#######"), QStringLiteral("....####......##."), QStringLiteral("...####.......##."),
@@ -241,6 +251,7 @@ TEST(ConfusionsInkCannotDecide, TheFirstReadingStays) {
     EXPECT_EQ(settle(threeOneBowl, QStringLiteral("31")), "31");
     EXPECT_EQ(settle(fiveOne, QStringLiteral("51")), "51");
     EXPECT_EQ(settle(dollarSeven, QStringLiteral("$7")), "$7");
+    EXPECT_EQ(settle(compactDollarSeven, QStringLiteral("$7")), "$7");
     // Ink that falls apart otherwise than the characters (a glyph lost) places nothing.
     EXPECT_EQ(settle(fiveSevenPointOne, QStringLiteral("$71")), "$71");
 }
