@@ -1,8 +1,11 @@
 #include "reading/InklessMarks.h"
 
 #include "reading/GlyphInk.h"
+#include "reading/InkGrid.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace ZantrelReading {
 namespace {
@@ -29,6 +32,46 @@ bool holdsInk(const QImage& gray, const QRectF& mark, const QRectF& neighbour, i
     return false;
 }
 
+// Whether the columns of `glyph` right of `before`'s box and left of `after`'s are at least
+// `fewest` wide and hold no ink.
+bool blankBetween(const QImage& gray, const QRectF& glyph, const QRectF& before, const QRectF& after, int threshold,
+                  int fewest) {
+    QRect area = glyph.toAlignedRect() & gray.rect();
+    area.setLeft(std::max(area.left(), before.toAlignedRect().right() + 1));
+    area.setRight(std::min(area.right(), after.toAlignedRect().left() - 1));
+    if (area.width() < fewest)
+        return false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* line = gray.constScanLine(y);
+        if (std::any_of(line + area.left(), line + area.right() + 1, [&](uchar v) { return v < threshold; }))
+            return false;
+    }
+    return true;
+}
+
+// A sign of arithmetic or relation as the recognizer reads it: its models know few of a
+// formula's signs, and beside one it reads the blank between glyphs as one more.
+bool isSign(const QString& text) {
+    return text.size() == 1 && QStringView(u"+=<>#~\u00b1\u00d7\u00f7\u2212\u2260\u2264\u2265\u2248").contains(text.front());
+}
+
+// How many glyphs the word's ink parts into: its shapes, those sharing columns (a dot over
+// its stem, a bar under its sign) as one.
+std::size_t columnGroups(const WordBox& word, const QRectF& line, const InkGrid& grid) {
+    std::vector<std::pair<int, int>> spans;
+    for (const InkShape* shape : grid.centredIn(QRectF(word.box.left(), line.top(), word.box.width(), line.height())))
+        spans.emplace_back(shape->box.left(), shape->box.right());
+    std::sort(spans.begin(), spans.end());
+    std::size_t groups = 0;
+    std::optional<int> reach;
+    for (const auto& [left, right] : spans) {
+        if (!reach || left > *reach)
+            ++groups;
+        reach = std::max(reach.value_or(right), right);
+    }
+    return groups;
+}
+
 }  // namespace
 
 void dropInklessQuotes(std::vector<LineWords>& lines, const QImage& gray, int threshold) {
@@ -52,6 +95,46 @@ void dropInklessQuotes(std::vector<LineWords>& lines, const QImage& gray, int th
                 word.text.chop(1);
                 word.box.setRight(word.glyphs.back().box.right());
             }
+        }
+    }
+}
+
+void dropInklessGlyphs(std::vector<LineWords>& lines, const QImage& gray, int threshold, const std::vector<InkShape>& shapes) {
+    if (gray.isNull() || gray.format() != QImage::Format_Grayscale8)
+        return;
+    const InkGrid grid(shapes);
+    for (LineWords& line : lines) {
+        for (WordBox& word : line.words) {
+            if (word.glyphs.size() < 3 || !glyphsSpell(word))
+                continue;
+            // The recognizer's boxes can drift off their glyphs by a glyph's width: only
+            // where the ink parts into fewer glyphs than were read does a blank box say that
+            // one of them is none.
+            const std::size_t groups = columnGroups(word, line.box, grid);
+            if (groups >= word.glyphs.size())
+                continue;
+            std::vector<GlyphBox> kept{word.glyphs.front()};
+            for (std::size_t i = 1; i + 1 < word.glyphs.size(); ++i) {
+                const GlyphBox& glyph = word.glyphs[i];
+                const GlyphBox& after = word.glyphs[i + 1];
+                const bool character = glyph.text.size() == 1 && glyph.text.front().isLetterOrNumber() &&
+                                       (isSign(kept.back().text) || isSign(after.text));
+                // Only a gap of a third of the box tells: a box the recognizer drew mostly
+                // within its neighbours' (a ligature's second letter) leaves little to look at.
+                const int fewestColumns = std::max(2, static_cast<int>(std::ceil(glyph.box.width() / 3)));
+                const QRectF columns(glyph.box.left(), line.box.top(), glyph.box.width(), line.box.height());
+                if (character && grid.centredIn(columns).empty() &&
+                    blankBetween(gray, glyph.box, kept.back().box, after.box, threshold, fewestColumns))
+                    continue;
+                kept.push_back(glyph);
+            }
+            kept.push_back(word.glyphs.back());
+            if (kept.size() == word.glyphs.size() || kept.size() < groups)
+                continue;
+            word.glyphs = std::move(kept);
+            word.text.clear();
+            for (const GlyphBox& glyph : word.glyphs)
+                word.text += glyph.text;
         }
     }
 }

@@ -5,6 +5,7 @@
 // A mark with no ink of its own, beside the glyph it was read over, is no part of the word.
 
 #include "reading/LineFragments.h"
+#include "reading/PagePreparation.h"
 
 #include <QImage>
 
@@ -15,6 +16,12 @@ namespace ZantrelReading {
 // Drops quote marks that begin or end a word where `gray` (the picture the boxes are in)
 // has no pixel darker than `threshold` under the mark's glyph box, beside the glyph next to it.
 void dropInklessQuotes(std::vector<LineWords>& lines, const QImage& gray, int threshold);
+
+// The recognizer can read the gap between two glyphs as one more letter or figure ("β≥"
+// read "β2≥"): a glyph beside a sign inside a word that none of the ink `shapes` is centred
+// under, and whose columns beside its neighbours' hold no pixel darker than `threshold` in
+// `gray`, goes, where the word's ink parts into fewer glyphs than were read.
+void dropInklessGlyphs(std::vector<LineWords>& lines, const QImage& gray, int threshold, const std::vector<InkShape>& shapes);
 
 // The recognizer at times ends a bold word with a mark that has no ink of its own
 // ("Mean_", "Mean’"): a sliver of a box within the last letter's, or begins one with such

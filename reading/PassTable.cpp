@@ -76,6 +76,8 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { rereadUnsureWords(c.api, c.band, c.lines, c.shapes, c.monitor); }},
     {"single-glyphs", PassStage::glyph, "A lone glyph read as several characters is read again as one",
      [](BandContext& c) { rereadSingleGlyphs(c.api, c.band, c.resolution, c.lines, c.shapes, c.measured.glyph, tesseract::PSM_AUTO, c.monitor); }},
+    {"inkless-glyphs", PassStage::glyph, "A letter or figure read over the blank between two glyphs goes",
+     [](BandContext& c) { dropInklessGlyphs(c.lines, c.band, c.threshold, c.shapes); }},
     {"middle-dots", PassStage::glyph, "A small dot at the middle of the x-height between words is \"·\"",
      [](BandContext& c) { restoreMiddleDots(c.lines, c.measured.glyph, c.shapes, c.band); }},
     {"apostrophes", PassStage::glyph, "A curly raised mark between letters is \"’\"",

@@ -53,3 +53,29 @@ TEST(InklessMarks, AQuoteReadOverTheGlyphBesideItGoesAndOneWithItsOwnInkStays) {
     EXPECT_EQ(words[1].box.right(), 142);
     EXPECT_EQ(words[2].text, QStringLiteral("'E"));
 }
+
+TEST(InklessGlyphs, AFigureReadOverTheBlankBesideASignGoesAndOneWithInkOrBesideLettersStays) {
+    QImage gray(300, 60, QImage::Format_Grayscale8);
+    gray.fill(255);
+    // "β≥" read "B2>": the "2" boxed over the blank between the letter and the sign.
+    fill(gray, QRect(20, 30, 9, 12));
+    fill(gray, QRect(40, 30, 9, 12));
+    // "B2>" with a "2" drawn: it stays.
+    fill(gray, QRect(120, 30, 9, 12));
+    fill(gray, QRect(131, 30, 7, 12));
+    fill(gray, QRect(140, 30, 9, 12));
+    // Letters whose boxes drifted off their ink: a box over a gap there says nothing.
+    fill(gray, QRect(220, 30, 9, 12));
+    fill(gray, QRect(240, 30, 9, 12));
+    fill(gray, QRect(252, 30, 9, 12));
+    std::vector<LineWords> lines{{QRectF(0, 28, 300, 16),
+                                  {word({"B", "2", ">"}, {20, 30, 40}, {9, 9, 9}),
+                                   word({"B", "2", ">"}, {120, 130, 140}, {9, 9, 9}),
+                                   word({"a", "b", "c"}, {220, 230, 240}, {9, 9, 9})}}};
+    dropInklessGlyphs(lines, gray, 128, inkShapes(gray, 128));
+    const std::vector<WordBox>& words = lines.front().words;
+    EXPECT_EQ(words[0].text, QStringLiteral("B>"));
+    ASSERT_EQ(words[0].glyphs.size(), 2u);
+    EXPECT_EQ(words[1].text, QStringLiteral("B2>"));
+    EXPECT_EQ(words[2].text, QStringLiteral("abc"));
+}
