@@ -1078,13 +1078,36 @@ bool noKnownWordLost(const GlyphSight& sight) {
 // run into its stem by blurred or scaled ink still leaves a fainter neck.
 constexpr int neckContrast = 24;
 
+// The top of the ink of the word's capitals, ascenders and figures the recognizer read
+// beside the glyph, where it stands on the stroke's baseline: an "l" reaches it, an "i"
+// whose dot is lost does not. A line read alone may have no small letter of its own to
+// measure, or one run into its neighbour ("tr").
+std::optional<int> tallLettersTop(const GlyphSight& sight, const QRect& stem) {
+    std::optional<int> top;
+    const double slack = 0.15 * stem.height();
+    for (std::size_t i = 0; i < sight.word.glyphs.size(); ++i) {
+        const GlyphBox& glyph = sight.word.glyphs[i];
+        const bool tall = glyph.text.size() == 1 && (glyph.text.front().isUpper() || glyph.text.front().isDigit() ||
+                                                     QStringView(u"bdfhkt").contains(glyph.text.front()));
+        if (&glyph == sight.glyph || !tall)
+            continue;
+        for (const InkShape& shape : sight.shapes) {
+            const double middle = QRectF(shape.box).center().x();
+            if (middle >= glyph.box.left() && middle <= glyph.box.right() && shape.box.height() > stem.height() / 2 &&
+                std::abs(shape.box.bottom() - stem.bottom()) <= slack)
+                top = std::min(top.value_or(shape.box.top()), shape.box.top());
+        }
+    }
+    return top;
+}
+
 // One narrow stroke in the glyph's columns, rising from the baseline past the x-height as
-// an ascender does, with no fainter neck along it above the x-height: no dot over it, apart
-// or run into it. A neighbour's ink the glyph's box reaches over stands beside the stroke.
+// an ascender does, or as high as the word's capitals, with no fainter neck along it above
+// the small letters' height: no dot over it, apart or run into it. A neighbour's ink the
+// glyph's box reaches over stands beside the stroke.
 bool undottedStem(const GlyphSight& sight) {
     const std::vector<QRect> stack = stackOf(sight);
-    const std::optional<LineHeights> heights = heightsOf(sight);
-    if (stack.empty() || !heights)
+    if (stack.empty())
         return false;
     const QRect& stem = *std::max_element(stack.begin(), stack.end(), [](const QRect& a, const QRect& b) {
         return a.height() < b.height();
@@ -1092,8 +1115,13 @@ bool undottedStem(const GlyphSight& sight) {
     const bool overOrUnder = std::any_of(stack.begin(), stack.end(), [&](const QRect& other) {
         return other != stem && other.right() >= stem.left() && other.left() <= stem.right();
     });
-    if (overOrUnder || stem.width() * 3 > stem.height() || stem.top() > heights->baseline - 1.25 * heights->xHeight ||
-        std::abs(stem.bottom() - heights->baseline) > 0.15 * heights->xHeight || stem != (stem & sight.gray.rect()))
+    if (overOrUnder || stem.width() * 3 > stem.height() || stem != (stem & sight.gray.rect()))
+        return false;
+    const std::optional<LineHeights> heights = heightsOf(sight);
+    const bool pastSmallLetters = heights && stem.top() <= heights->baseline - 1.25 * heights->xHeight &&
+                                  std::abs(stem.bottom() - heights->baseline) <= 0.15 * heights->xHeight;
+    const std::optional<int> capitals = pastSmallLetters ? std::nullopt : tallLettersTop(sight, stem);
+    if (!pastSmallLetters && !(capitals && stem.top() <= *capitals + 0.1 * (stem.bottom() - *capitals)))
         return false;
     std::vector<int> rows;
     for (int y = stem.top(); y <= stem.bottom(); ++y)
@@ -1105,9 +1133,9 @@ bool undottedStem(const GlyphSight& sight) {
         above[i] = std::min(above[i - 1], rows[i - 1]);
     for (std::size_t i = rows.size() - 1; i-- > 0;)
         below[i] = std::min(below[i + 1], rows[i + 1]);
-    // A dot's neck lies over the small letters' tops; lower, a faint row is noise along
-    // a thin stroke.
-    const double xTop = heights->baseline - heights->xHeight;
+    // A dot's neck lies over the small letters' tops, some three fifths of an "l" up; lower,
+    // a faint row is noise along a thin stroke.
+    const double xTop = pastSmallLetters ? heights->baseline - heights->xHeight : stem.bottom() + 1 - 0.6 * stem.height();
     for (std::size_t i = 0; i < rows.size() && stem.top() + static_cast<double>(i) <= xTop; ++i)
         if (rows[i] - std::max(above[i], below[i]) >= neckContrast)
             return false;

@@ -639,8 +639,11 @@ namespace {
 // A line drawn in DejaVu Sans and read as `read`, a glyph box around each character's
 // ink, each glyph weighing `weighed` ("i" and "l" unless given); the line as the table settles it.
 // The box of the character at `reachingBack` reaches over the ink of the one before it too.
+// Each character at `bridged` runs into the next by a bar across the x-height's middle, as
+// small or scaled letters touch.
 std::string settleDrawn(const QString& drawn, const QString& read, const KnownWord& known = {},
-                        const std::vector<SymbolChoice>& weighed = choices({u"i", u"l"}), qsizetype reachingBack = -1) {
+                        const std::vector<SymbolChoice>& weighed = choices({u"i", u"l"}), qsizetype reachingBack = -1,
+                        const std::vector<qsizetype>& bridged = {}) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(20);
     QImage picture(260, 40, QImage::Format_Grayscale8);
@@ -649,9 +652,11 @@ std::string settleDrawn(const QString& drawn, const QString& read, const KnownWo
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(QPointF(10, 28), drawn);
-    painter.end();
     const QFontMetricsF metrics(font);
     const auto at = [&](qsizetype i) { return 10 + metrics.horizontalAdvance(drawn.left(i)); };
+    for (const qsizetype i : bridged)
+        painter.fillRect(QRectF(at(i) + 2, 22, at(i + 2) - at(i) - 4, 2), Qt::black);
+    painter.end();
     LineWords line{QRectF(10, 5, at(drawn.size()) - 10, 27), {}};
     qsizetype start = 0;
     for (const QString& text : read.split(u' ')) {
@@ -683,6 +688,12 @@ TEST(ConfusionsInkDecides, AnIWithoutADotOverItsStemIsAnEll) {
     // Boxed over the "r" beside it as well, the stroke still shows no dot.
     EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctrl+S"), QStringLiteral("Save Ctri+S"), {}, choices({u"i", u"l"}), 8), "Save Ctrl+S");
     EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctri+S"), QStringLiteral("Save Ctri+S"), {}, choices({u"i", u"l"}), 8), "Save Ctri+S");
+    // Read alone, with its one small letter run into the "t": the stroke reaches the
+    // capitals' tops, where an "i" that lost its dot stops at the small letters'.
+    const std::vector<SymbolChoice> weighed = choices({u"i", u"l"});
+    EXPECT_EQ(settleDrawn(QStringLiteral("Ctrl+S"), QStringLiteral("Ctri+S"), {}, weighed, -1, {1}), "Ctrl+S");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Ctr\u0131+S"), QStringLiteral("Ctri+S"), {}, weighed, -1, {1}), "Ctri+S");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Ctri+S"), QStringLiteral("Ctri+S"), {}, weighed, -1, {1}), "Ctri+S");
     // Small or scaled, a dot runs into its stem: a known word is not spelled out of the list.
     const KnownWord known = [](const QString& word) { return word == QStringLiteral("delivery"); };
     EXPECT_EQ(settleDrawn(QStringLiteral("Dellvery now"), QStringLiteral("Delivery now"), known), "Delivery now");
