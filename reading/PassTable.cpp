@@ -9,6 +9,7 @@
 #include "reading/CutLines.h"
 #include "reading/DashRuns.h"
 #include "reading/DoubledCapitals.h"
+#include "reading/DumpRows.h"
 #include "reading/EdgeGlyphs.h"
 #include "reading/EllMarks.h"
 #include "reading/EngineRereads.h"
@@ -128,6 +129,8 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { restorePoints(c.api, c.band, c.lines, c.shapes, c.measured.glyph, c.monitor); }},
     {"confusions", PassStage::glyph, "A glyph read as a look-alike the recognizer also weighed takes it where its ink or its place says so",
      [](BandContext& c) { settleConfusions(c.lines, c.band, c.threshold, c.shapes, c.known, c.measured.glyph); }},
+    {"dump-rows", PassStage::line, "A hex dump's row is read cell by cell: its text column shows its bytes",
+     [](BandContext& c) { readDumpRows(c.lines, c.band, c.threshold); }},
     {"sign-spaces", PassStage::word, "A sign of arithmetic or relation that stands a space from its operand is a word of its own",
      [](BandContext& c) { restoreSpacesBesideSigns(c.lines, c.shapes, c.measured.glyph); }},
     {"ellipses", PassStage::glyph, "Three alike dots closing a word, closer than fixed-width periods stand, are \"…\"",

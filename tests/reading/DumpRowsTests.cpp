@@ -1,0 +1,122 @@
+// A hex dump's rows read cell by cell: the text column from the bytes where its ink agrees,
+// digits the recognizer read as letters from the page's sure digits, rows read in pieces
+// put together; other fixed-width lines stay as read.
+
+#include "reading/DumpRows.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace ZantrelReading;
+
+namespace {
+
+constexpr int rowHeight = 40;
+
+// Rows drawn cell by cell in DejaVu Sans Mono, as a terminal draws them, and read as the
+// recognizer would: each word of `read` boxed tight around the ink of the cells of the
+// word of `drawn` it stands for. `pieces` cuts a row's words into lines at these words.
+struct Page {
+    QImage gray{1900, 400, QImage::Format_Grayscale8};
+    std::vector<LineWords> lines;
+    QFont font{QStringLiteral("DejaVu Sans Mono")};
+
+    Page() {
+        gray.fill(255);
+        font.setPixelSize(20);
+    }
+
+    void add(const QString& drawn, const QString& read, const QList<int>& pieces = {}) {
+        const QFontMetrics metrics(font);
+        const int advance = metrics.horizontalAdvance(u'0');
+        const int baseline = static_cast<int>(lines.size()) * rowHeight + 30;
+        QPainter painter(&gray);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        for (qsizetype i = 0; i < drawn.size(); ++i)
+            painter.drawText(QPoint(10 + static_cast<int>(i) * advance, baseline), drawn.mid(i, 1));
+        painter.end();
+        const QStringList readWords = read.split(u' ', Qt::SkipEmptyParts);
+        std::vector<WordBox> words;
+        qsizetype at = 0;
+        for (const QString& text : readWords) {
+            while (drawn[at] == u' ')
+                ++at;
+            const qsizetype end = drawn.indexOf(u' ', at) < 0 ? drawn.size() : drawn.indexOf(u' ', at);
+            QRectF box;
+            for (qsizetype i = at; i < end; ++i) {
+                const QRectF ink = QRectF(metrics.tightBoundingRect(drawn.mid(i, 1)))
+                                       .translated(10 + static_cast<int>(i) * advance, baseline);
+                box = box.isNull() ? ink : box.united(ink);
+            }
+            words.push_back({text, box, 0.8f});
+            at = end;
+        }
+        const QRectF row(0, baseline - 24, gray.width(), 32);
+        std::size_t from = 0;
+        for (const int cut : pieces + QList<int>{static_cast<int>(words.size())}) {
+            lines.push_back({row, std::vector<WordBox>(words.begin() + from, words.begin() + cut)});
+            from = static_cast<std::size_t>(cut);
+        }
+    }
+
+    QStringList read() {
+        readDumpRows(lines, gray, 128);
+        QStringList rows;
+        for (const LineWords& line : lines) {
+            QStringList words;
+            for (const WordBox& word : line.words)
+                words.append(word.text);
+            rows.append(words.join(u' '));
+        }
+        return rows;
+    }
+};
+
+const QString firstRow =
+    QStringLiteral("00000dc0  60 bb 7a 7c 33 4c ee bd  29 39 5c 6c 20 60 9e 74  |`.z|3L..)9\\l `.t|");
+const QString secondRow =
+    QStringLiteral("00000dd0  71 74 90 55 20 34 9c 17  20 25 ec 56 66 69 56 68  |qt.U 4.. %.VfiVh|");
+
+}  // namespace
+
+TEST(DumpRows, TheTextColumnShowsTheBytesWhereItsInkAgrees) {
+    Page page;
+    // Bars read as letters, the column's characters misread; a space byte leaves its cell blank.
+    page.add(firstRow, "00000dc0 60 bb 7a 7c 33 4c ee bd 29 39 5c 6c 20 60 9e 74 I`.zI3L..)4\\1 \".E1");
+    page.add(secondRow, "00000dd0 71 74 90 55 20 34 9c 17 20 25 ec 56 66 69 56 68 Iqt.U 4.. %.VFiVhI");
+    EXPECT_EQ(page.read(),
+              (QStringList{"00000dc0 60 bb 7a 7c 33 4c ee bd 29 39 5c 6c 20 60 9e 74 |`.z|3L..)9\\l `.t|",
+                           "00000dd0 71 74 90 55 20 34 9c 17 20 25 ec 56 66 69 56 68 |qt.U 4.. %.VfiVh|"}));
+}
+
+TEST(DumpRows, ARowReadInPiecesIsOneRow) {
+    Page page;
+    page.add(firstRow, "00000dc0 60 bb 7a 7c 33 4c ee bd 29 39 5c 6c 20 60 9e 74 |`.z|3L..)9\\l `.t|");
+    page.add(secondRow, "00000dd0 71 74 90 55 20 34 9c 17 20 25 ec 56 66 69 56 68 Iqt.U 4.. %.VFiVhI", {9, 12});
+    EXPECT_EQ(page.read().last(), "00000dd0 71 74 90 55 20 34 9c 17 20 25 ec 56 66 69 56 68 |qt.U 4.. %.VfiVh|");
+}
+
+TEST(DumpRows, ADigitReadAsNoHexDigitTakesTheOneItLooksLike) {
+    Page page;
+    page.add(firstRow, "00000dc0 60 bb 7a 7c 33 4c ee bd 29 39 5c 6c 20 60 9e 74 |`.z|3L..)9\\l `.t|");
+    // "9" read "Y" and "1" read "l": the other rows' nines and ones tell them.
+    page.add(secondRow, "00000dd0 71 74 Y0 55 20 34 9c l7 20 25 ec 56 66 69 56 68 |qt.U 4.. %.VfiVh|");
+    page.add(QStringLiteral("00000de0  4d 6d 72 6b 56 ec 7b 3e  b3 32 36 3d 1a 34 21 37  |MmrkV.{>.26=.4!7|"),
+             "00000de0 4d 6d 72 6b 56 ec 7b 3e b3 32 36 3d 1a 34 21 37 |MmrkV.{>.26=.4!7|");
+    EXPECT_EQ(page.read()[1], "00000dd0 71 74 90 55 20 34 9c 17 20 25 ec 56 66 69 56 68 |qt.U 4.. %.VfiVh|");
+}
+
+TEST(DumpRows, OtherFixedWidthLinesStayAsRead) {
+    Page page;
+    // Pairs of figures that stand on no dump's cells: a log's times and counts.
+    const QString log = QStringLiteral("12 34 56 78 90 12 34 56 78 90 12 34 ok done 98 76 54 32 10 xx");
+    page.add(log, log);
+    const QString address = QStringLiteral("00000dc0 60 bb 7a 7c 33 4c ee bd 29 39 5c 6c 20 60 9e 74 is free");
+    page.add(address, address);
+    EXPECT_EQ(page.read(), (QStringList{log, address}));
+}
