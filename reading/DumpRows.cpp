@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 
 namespace ZantrelReading {
@@ -517,6 +518,32 @@ std::vector<RowPieces> rowsOf(const std::vector<LineWords>& lines) {
 }
 
 
+// An offset differing from its place's in more digits than this is no misreading of it.
+constexpr int mostMisreadOffsetDigits = 3;
+
+// A row as the dump rows are read: its offset, sixteen bytes and its text column.
+bool isDumpRow(const LineWords& line) {
+    const std::vector<WordBox>& words = line.words;
+    if (words.size() != bytesPerRow + 2 || words.front().text.size() != offsetDigits || !words.back().text.startsWith(u'|') ||
+        !words.back().text.endsWith(u'|'))
+        return false;
+    return std::all_of(words.begin() + 1, words.end() - 1, [](const WordBox& word) { return isPair(word); });
+}
+
+std::optional<long long> offsetValue(const QString& text) {
+    bool ok = false;
+    const long long value = text.toLongLong(&ok, 16);
+    return ok && std::all_of(text.begin(), text.end(), [](QChar c) { return hexValue(c).has_value(); }) ? std::optional(value)
+                                                                                                       : std::nullopt;
+}
+
+int differingCharacters(const QString& a, const QString& b) {
+    int differing = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        differing += a[i] != b[i] ? 1 : 0;
+    return differing;
+}
+
 }  // namespace
 
 QChar shownCharacter(int byte) { return byte >= 0x20 && byte < 0x7f ? QChar(byte) : QChar(u'.'); }
@@ -554,6 +581,39 @@ void readDumpRows(std::vector<LineWords>& lines, const QImage& gray, int thresho
         ++kept;
     }
     lines.resize(kept);
+}
+
+void numberDumpRows(std::vector<LineWords>& lines) {
+    std::vector<LineWords*> rows;
+    for (LineWords& line : lines)
+        if (isDumpRow(line))
+            rows.push_back(&line);
+    if (rows.size() < 3)
+        return;
+    std::sort(rows.begin(), rows.end(), [](const LineWords* a, const LineWords* b) { return a->box.center().y() < b->box.center().y(); });
+    std::vector<double> steps;
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        steps.push_back(rows[r]->box.center().y() - rows[r - 1]->box.center().y());
+    const double pitch = medianOf(steps);
+    if (!(pitch > 0))
+        return;
+    // Each row's place under the first, and where the dump starts as its offset says.
+    std::vector<long> places;
+    std::map<long long, int> starts;
+    for (const LineWords* row : rows) {
+        places.push_back(std::lround((row->box.center().y() - rows.front()->box.center().y()) / pitch));
+        if (const std::optional<long long> offset = offsetValue(row->words.front().text))
+            ++starts[*offset - bytesPerRow * places.back()];
+    }
+    const auto agreed = std::max_element(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (agreed == starts.end() || 2 * agreed->second <= static_cast<int>(rows.size()))
+        return;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        QString& offset = rows[r]->words.front().text;
+        const QString placed = QString::number(agreed->first + bytesPerRow * places[r], 16).rightJustified(offsetDigits, u'0');
+        if (placed.size() == offsetDigits && differingCharacters(offset.toLower(), placed) <= mostMisreadOffsetDigits)
+            offset = offset.front().isUpper() || offset.back().isUpper() ? placed.toUpper() : placed;
+    }
 }
 
 }  // namespace ZantrelReading

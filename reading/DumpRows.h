@@ -30,4 +30,9 @@ QChar shownCharacter(int byte);
 // the band, dark text on a light ground, ink darker than `threshold`.
 void readDumpRows(std::vector<LineWords>& lines, const QImage& gray, int threshold);
 
+// A dump's rows stand one under another, each sixteen bytes on from the one above: where
+// most of a page's rows agree on where the dump starts, a row whose offset differs in a few
+// digits from its place's is read as its place's.
+void numberDumpRows(std::vector<LineWords>& lines);
+
 }  // namespace ZantrelReading

@@ -155,6 +155,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { restoreLeadingSigns(c.lines, c.page.image, c.threshold, c.shapes, c.measured.glyph); }},
     {"swallowed-glyphs", PassStage::glyph, "A glyph boxed over two fixed-width cells is read again cell by cell",
      [](PageContext& c) { if (!c.restricted) rereadSwallowedGlyphs(c.lines, c.page, c.shapes, c.measured.cell, c.settings, c.blacklist, c.device, c.stop); }},
+    {"dump-offsets", PassStage::line, "A hex dump's row is sixteen bytes on from the one above it",
+     [](PageContext& c) { numberDumpRows(c.lines); }},
     {"look-alikes", PassStage::page, "\"l\" and \"1\" are told apart by the page's own sure glyphs",
      [](PageContext& c) { settleLookAlikes(c.lines, c.page.image, c.shapes); }},
     {"option-letter-o", PassStage::word, "An option's zero no taller than small letters is \"o\"",

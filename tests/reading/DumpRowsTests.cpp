@@ -120,3 +120,22 @@ TEST(DumpRows, OtherFixedWidthLinesStayAsRead) {
     page.add(address, address);
     EXPECT_EQ(page.read(), (QStringList{log, address}));
 }
+
+TEST(DumpRows, AnOffsetMisreadInAFewDigitsTakesItsPlaceInTheDump) {
+    // Rows as the dump rows are read, one under another.
+    const auto row = [](const QString& offset, int place) {
+        LineWords line{QRectF(0, 30.0 * place, 800, 20), {{offset, QRectF(0, 30.0 * place, 80, 20)}}};
+        for (int byte = 0; byte < 16; ++byte)
+            line.words.push_back({QStringLiteral("2e"), QRectF(100 + 30 * byte, 30.0 * place, 20, 20)});
+        line.words.push_back({QStringLiteral("|................|"), QRectF(600, 30.0 * place, 180, 20)});
+        return line;
+    };
+    std::vector<LineWords> lines{row("00000a60", 0), row("000003a0", 1), row("00000a80", 2), row("e00ee4a0", 3),
+                                 row("00000ab0", 5)};
+    numberDumpRows(lines);
+    QStringList offsets;
+    for (const LineWords& line : lines)
+        offsets.append(line.words.front().text);
+    // Five digits off are no misreading; a row missing between two leaves their places apart.
+    EXPECT_EQ(offsets, (QStringList{"00000a60", "00000a70", "00000a80", "e00ee4a0", "00000ab0"}));
+}
