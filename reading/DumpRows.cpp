@@ -428,6 +428,34 @@ WordBox wordOf(const std::vector<GlyphBox>& glyphs, float confidence) {
 
 using RowDigits = std::array<std::optional<int>, rowCells>;
 
+// A byte whose character the text column's ink denies (a point where the byte prints, or a
+// glyph where it does not) takes the byte of the character read in the column, where that
+// differs from it in one digit and the digit's ink looks no less like the column's.
+void settleByAColumn(const RowInk& row, const Digits& digits, const QImage& gray, int threshold, int byte, RowDigits& digit) {
+    const std::array<std::size_t, 2> cells{static_cast<std::size_t>(byteCell(byte)), static_cast<std::size_t>(byteCell(byte) + 1)};
+    const auto column = static_cast<std::size_t>(textCell(byte));
+    const QChar read = row.cells.clash[column] ? QChar() : row.cells.read[column];
+    if (!digit[cells[0]] || !digit[cells[1]] || read.unicode() <= 0x20 || read.unicode() >= 0x7f || read == u'.')
+        return;
+    const int value = *digit[cells[0]] * 16 + *digit[cells[1]];
+    if (inkShows(shownCharacter(value), inkIn(gray, threshold, row.grid, textCell(byte), 0.3), row.grid))
+        return;
+    const std::array<int, 2> columnDigits{read.unicode() / 16, read.unicode() % 16};
+    const std::array<int, 2> byteDigits{value / 16, value % 16};
+    if ((columnDigits[0] != byteDigits[0]) == (columnDigits[1] != byteDigits[1]))
+        return;
+    const std::size_t differing = columnDigits[0] != byteDigits[0] ? 0 : 1;
+    const std::optional<QRect>& ink = row.ink[cells[differing]];
+    if (!ink)
+        return;
+    const Look look = lookOf(gray, *ink);
+    const std::optional<Look> asRead = digits.looks.typical(hexDigit(byteDigits[differing], false), look.height);
+    const std::optional<Look> asColumn = digits.looks.typical(hexDigit(columnDigits[differing], false), look.height);
+    if (asRead && asColumn && distance(look, *asColumn) > distance(look, *asRead))
+        return;
+    digit[cells[differing]] = columnDigits[differing];
+}
+
 // The character of a byte's cell in the text column: the one the byte shows where the
 // cell's ink agrees, else the one read there; a blank cell read as nothing is a space.
 QChar columnCharacter(const RowInk& row, const RowDigits& digit, const QImage& gray, int threshold, int byte) {
@@ -450,6 +478,8 @@ std::vector<WordBox> rowWords(const RowInk& row, const Digits& digits, const QIm
     RowDigits digit{};
     for (const int cell : digitCells())
         digit[static_cast<std::size_t>(cell)] = digitOn(row, digits, gray, cell);
+    for (int byte = 0; byte < bytesPerRow; ++byte)
+        settleByAColumn(row, digits, gray, threshold, byte, digit);
     const auto glyph = [&](QChar c, int cell) {
         return glyphOn(c, row.grid, cell, c == u' ' ? std::nullopt : row.ink[static_cast<std::size_t>(cell)]);
     };

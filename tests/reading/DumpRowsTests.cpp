@@ -139,3 +139,18 @@ TEST(DumpRows, AnOffsetMisreadInAFewDigitsTakesItsPlaceInTheDump) {
     // Five digits off are no misreading; a row missing between two leaves their places apart.
     EXPECT_EQ(offsets, (QStringList{"00000a60", "00000a70", "00000a80", "e00ee4a0", "00000ab0"}));
 }
+
+TEST(DumpRows, AByteTheColumnsInkDeniesTakesTheColumnsCharacterOneDigitOff) {
+    Page page;
+    page.add(firstRow, "00000dc0 60 bb 7a 7c 33 4c ee bd 29 39 5c 6c 20 60 9e 74 |`.z|3L..)9\\l `.t|");
+    page.add(secondRow, "00000dd0 71 74 90 55 20 34 9c 17 20 25 ec 56 66 69 56 68 |qt.U 4.. %.VfiVh|");
+    // "6c" read "bc", a byte that prints nothing, over a column whose "l" is plainly no point.
+    page.add(QStringLiteral("00000de0  4d 6d 72 6b 56 ec 7b 3e  b3 32 36 3d 1a 34 21 6c  |MmrkV.{>.26=.4!l|"),
+             "00000de0 4d 6d 72 6b 56 ec 7b 3e b3 32 36 3d 1a 34 21 bc |MmrkV.{>.26=.4!l|");
+    // Read "lc" over a point, the column tells nothing.
+    page.add(QStringLiteral("00000df0  1e 7b 4d 73 3e 01 73 24  26 56 51 af e8 9d 52 bc  |.{Ms>.s$&VQ...R.|"),
+             "00000df0 1e 7b 4d 73 3e 01 73 24 26 56 51 af e8 9d 52 bc |.{Ms>.s$&VQ...R.|");
+    const QStringList read = page.read();
+    EXPECT_EQ(read[2], "00000de0 4d 6d 72 6b 56 ec 7b 3e b3 32 36 3d 1a 34 21 6c |MmrkV.{>.26=.4!l|");
+    EXPECT_EQ(read[3], "00000df0 1e 7b 4d 73 3e 01 73 24 26 56 51 af e8 9d 52 bc |.{Ms>.s$&VQ...R.|");
+}
