@@ -568,7 +568,7 @@ PreparedPage preparePage(const QImage& picture, bool upscale) {
     whitenGrayPanels(gray, page.glyphHeight);
     page.pictures = solidShapes(gray, page.glyphHeight);
     page.erasedLines = eraseUnderlines(gray, page.glyphHeight);
-    eraseVerticalRules(gray, page.glyphHeight);
+    page.erasedRules = eraseVerticalRules(gray, page.glyphHeight);
     double scale = scaleForGlyphHeight(page.glyphHeight);
     if (!upscale)
         scale = std::min(scale, 1.0);

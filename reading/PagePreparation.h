@@ -31,6 +31,9 @@ struct PreparedPage {
     // The thin lines erased as underlines, each its span: a fixed-width row of dashes is
     // ink of the same kind, and is read back from them.
     std::vector<QRect> erasedLines;
+    // The thin vertical lines erased as rules: a fixed-width table's bars, stacked row
+    // over row, are read back from them.
+    std::vector<QRect> erasedRules;
 
     // Rows [top, bottom) scaled for the recognizer, with a light margin on every side.
     // Strips are made on the worker that reads them, so scaling runs in parallel.

@@ -40,6 +40,7 @@
 #include "reading/StrayMarks.h"
 #include "reading/SwallowedGlyphs.h"
 #include "reading/TitleBarControls.h"
+#include "reading/VerticalRules.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -149,6 +150,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { dropCutLines(c.lines, c.page.image, c.threshold); }},
     {"dash-rows", PassStage::line, "A fixed-width row of dashes on a line of its own, erased as a rule, is read back",
      [](PageContext& c) { restoreDashRows(c.lines, c.shapes, c.page.erasedLines, c.measured.cell, c.measured.glyph); }},
+    {"bar-columns", PassStage::glyph, "A fixed-width table's bars, stacked into one tall line and left out, are read back between the words",
+     [](PageContext& c) { restoreBarColumns(c.lines, c.shapes, c.page.erasedRules, c.measured.cell, c.measured.glyph); }},
     {"edge-glyphs", PassStage::glyph, "Fixed-width glyphs whose cells lie past the picture's right edge go",
      [](PageContext& c) { dropEdgeGlyphs(c.lines, c.page.image.width(), c.measured.cell); }},
     {"leading-signs", PassStage::line, "A \"-\" or \"+\" the layout left out before a line, in a column of such signs, is its first word",

@@ -38,7 +38,8 @@ TEST(VerticalRules, ATallThinLineGoesWhileGlyphsBarsAndFilledAreasStay) {
         painter.fillRect(50, 20, 2, 20, Qt::black);
         painter.fillRect(150, 0, 40, 120, Qt::black);
     }
-    EXPECT_GT(eraseVerticalRules(picture, 10.0), 0);
+    const std::vector<QRect> erased = eraseVerticalRules(picture, 10.0);
+    EXPECT_EQ(erased.size(), 2u);
     EXPECT_EQ(inkIn(picture, QRect(0, 0, 2, 120)), 0);
     EXPECT_EQ(inkIn(picture, QRect(100, 0, 1, 120)), 0);
     EXPECT_EQ(inkIn(picture, QRect(2, 20, 2, 10)), 20);
@@ -47,7 +48,88 @@ TEST(VerticalRules, ATallThinLineGoesWhileGlyphsBarsAndFilledAreasStay) {
     // Without a glyph height there is nothing to measure a rule by.
     QImage unmeasured = page();
     QPainter(&unmeasured).fillRect(0, 0, 2, 120, Qt::black);
-    EXPECT_EQ(eraseVerticalRules(unmeasured, std::nullopt), 0);
+    EXPECT_TRUE(eraseVerticalRules(unmeasured, std::nullopt).empty());
+}
+
+namespace {
+
+constexpr double cell = 10.0;
+constexpr double glyph = 12.0;
+
+WordBox wordAt(const QString& text, double left, double top) {
+    const QRectF box(left, top, cell * static_cast<double>(text.size()) - 2, glyph);
+    return WordBox{text, box, 0.9f, {}};
+}
+
+// A row of a fixed-width table read as pieces, the bars between the columns left out.
+LineWords pieceAt(const QString& text, double left, double top) {
+    const WordBox word = wordAt(text, left, top);
+    return LineWords{word.box, {word}};
+}
+
+InkShape barAt(double middle, double top) {
+    return InkShape{QRect(static_cast<int>(middle), static_cast<int>(top) - 2, 1, static_cast<int>(glyph) + 5), 17};
+}
+
+QStringList rowTexts(const std::vector<LineWords>& lines) {
+    QStringList texts;
+    for (const LineWords& line : lines) {
+        QStringList words;
+        for (const WordBox& word : line.words)
+            words.append(word.text);
+        texts.append(words.join(u' '));
+    }
+    return texts;
+}
+
+}  // namespace
+
+TEST(BarColumns, StackedBarsBetweenATablesPiecesAreReadBack) {
+    std::vector<LineWords> lines;
+    std::vector<InkShape> shapes;
+    for (int row = 0; row < 3; ++row) {
+        const double top = 20.0 + 20.0 * row;
+        lines.push_back(pieceAt(QStringLiteral("4024"), 10, top));
+        lines.push_back(pieceAt(QStringLiteral("engine"), 70, top));
+        shapes.push_back(barAt(55, top));
+    }
+    // The last row's bar the recognizer did read: it is not read twice.
+    lines.back().words.insert(lines.back().words.begin(), WordBox{QStringLiteral("|"), QRectF(54, 58, 3, glyph), 0.9f, {}});
+    lines.back().box = lines.back().box.united(QRectF(54, 58, 3, glyph));
+    restoreBarColumns(lines, shapes, {}, cell, glyph);
+    EXPECT_EQ(rowTexts(lines), (QStringList{QStringLiteral("4024 |"), QStringLiteral("engine"), QStringLiteral("4024 |"),
+                                            QStringLiteral("engine"), QStringLiteral("4024"), QStringLiteral("| engine")}));
+}
+
+TEST(BarColumns, ARuleErasedDownTheRowsStandsInEach) {
+    std::vector<LineWords> lines{pieceAt(QStringLiteral("id"), 10, 20), pieceAt(QStringLiteral("name"), 50, 20),
+                                 pieceAt(QStringLiteral("7"), 10, 40), pieceAt(QStringLiteral("panel"), 50, 40)};
+    restoreBarColumns(lines, {}, {QRect(40, 15, 1, 50)}, cell, glyph);
+    EXPECT_EQ(rowTexts(lines), (QStringList{QStringLiteral("id |"), QStringLiteral("name"), QStringLiteral("7 |"),
+                                            QStringLiteral("panel")}));
+}
+
+TEST(BarColumns, StrokesThatAreNoTablesBarsStayOut) {
+    const std::vector<LineWords> read{pieceAt(QStringLiteral("let"), 30, 20), pieceAt(QStringLiteral("ab"), 80, 20),
+                                      pieceAt(QStringLiteral("let"), 30, 40), pieceAt(QStringLiteral("cd"), 80, 40)};
+    const auto restored = [&](const std::vector<InkShape>& shapes, std::optional<double> proven) {
+        std::vector<LineWords> lines = read;
+        restoreBarColumns(lines, shapes, {}, proven, glyph);
+        return rowTexts(lines);
+    };
+    const QStringList asRead = rowTexts(read);
+    // A lone stroke may be a letter the recognizer dropped.
+    EXPECT_EQ(restored({barAt(70, 20)}, cell), asRead);
+    // An indent guide left of the lines, and bars against a word's ink.
+    EXPECT_EQ(restored({barAt(15, 20), barAt(15, 40)}, cell), asRead);
+    EXPECT_EQ(restored({barAt(59, 20), barAt(59, 40)}, cell), asRead);
+    // Strokes a cell wide are letters; without a proven cell nothing is a table's.
+    std::vector<InkShape> wide{barAt(70, 20), barAt(70, 40)};
+    for (InkShape& shape : wide)
+        shape.box.setWidth(static_cast<int>(cell));
+    EXPECT_EQ(restored(wide, cell), asRead);
+    EXPECT_EQ(restored({barAt(70, 20), barAt(70, 40)}, std::nullopt), asRead);
+    EXPECT_NE(restored({barAt(70, 20), barAt(70, 40)}, cell), asRead);
 }
 
 TEST(VerticalRules, ADarkStripDownTheSideOfAOneLineGrabGoesAndABarInTheLineStays) {
