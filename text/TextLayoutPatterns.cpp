@@ -12,7 +12,9 @@ const QRegularExpression& codePattern()
 {
     thread_local const QRegularExpression pattern(
         QStringLiteral(R"([;{}]\s*$|^\s*(\/\/|#!|\$ |>>> )|^\s*(func|let|var|const|def|return|import|)"
-                       R"(class|struct|if|for|while|public|private|fn)\b.*[(=:{]|=>|->|==|!=)"),
+                       R"(class|struct|if|for|while|public|private|fn)\b.*[(=:{]|=>|->|==|!=|)"
+                       // An object's member: a quoted key and its colon.
+                       R"(^\s*["'\x{201C}\x{201D}][\w.-]+["'\x{201C}\x{201D}]\s*:)"),
         QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }

@@ -204,6 +204,39 @@ TEST(TextLayoutCode, ShareOfCodeRowsDecides) {
     EXPECT_FALSE(isCodeLine(u"letter to the editor: hello"));
     EXPECT_FALSE(isCodeLine(u"for the record"));
     EXPECT_FALSE(isCodeLine(u"Price: $ 5"));
+
+    // An object's members, their quotes read straight or curly; a quoted phrase in prose
+    // and a key outside quotes are no members.
+    EXPECT_TRUE(isCodeLine(u"  \"port\": 9165,"));
+    EXPECT_TRUE(isCodeLine(u"\u201Cenabled\u201D: null"));
+    EXPECT_TRUE(isCodeLine(u"'created_at' : '2026-01-02'"));
+    EXPECT_FALSE(isCodeLine(u"\"Hello there,\" she said: fine"));
+    EXPECT_FALSE(isCodeLine(u"Note: \"port\" is 80"));
+}
+
+TEST(TextLayoutCodeIndents, AnObjectsMembersKeepTheirIndentWithoutAProvenGrid) {
+    // A line the recognizer misread ("a17a" as "a1 7a—") proves no grid of cells; the
+    // members still mark the block as code, so their indent stays.
+    struct Row {
+        int column;
+        QString text;
+        double cells;
+    };
+    const QList<Row> rows{{0, "{", 0.5},
+                          {2, "\"enabled\": false,", 16.5},
+                          {2, "\"version\": \"9.14.5\",", 19.5},
+                          {2, "\"id\": \"3f6a0840-a1 7a\u20144bbd\",", 22.5},
+                          {2, "\"port\": 5669,", 12.5},
+                          {0, "}", 0.5}};
+    QList<TextPiece> pieces;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        pieces.append(piece(rows[i].text, 10.0 * rows[i].column, 15.0 * double(i), 10.0 * rows[i].cells));
+    const TextLayout layout(pieces);
+    ASSERT_EQ(layout.blocks.size(), 1);
+    ASSERT_FALSE(layout.blocks[0].isMonospace());
+    EXPECT_EQ(utf8(layout.text(LineMode::keep)),
+              "{\n  \"enabled\": false,\n  \"version\": \"9.14.5\",\n  \"id\": \"3f6a0840-a1 7a\u20144bbd\",\n"
+              "  \"port\": 5669,\n}");
 }
 
 TEST(TextLayoutCodeIndents, DeepIndentsCountCellsNotTheAverageCharacter) {
