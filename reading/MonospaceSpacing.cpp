@@ -32,6 +32,8 @@ constexpr std::size_t fewestSpacedSteps = 12;
 constexpr double spacedShare = 0.8;
 constexpr double singleSpaceShare = 0.5;
 constexpr std::size_t fewestBroadLetters = 3;
+// A glyph's ink spans this share of a cell either side of its middle.
+constexpr double inkHalfCell = 0.3;
 
 struct Placed {
     const GlyphBox* glyph = nullptr;
@@ -319,6 +321,15 @@ std::optional<QRectF> underscoreIn(const Cells& cells, long cell, double baselin
     return QRectF(left, top, right - left + 1, bottom - top + 1);
 }
 
+// The box of a glyph found on another cell than the one it was boxed on: the middle of
+// that cell, where a glyph's ink lies; nothing for a glyph boxed on its cell.
+std::optional<QRectF> cellBoxOf(const Cells& cells, std::optional<long> cell, const QRectF& box) {
+    if (!cell || std::lround(cells.column(centre(box))) == *cell)
+        return std::nullopt;
+    const double middle = cells.origin + static_cast<double>(*cell) * cells.width;
+    return QRectF(middle - inkHalfCell * cells.width, box.top(), 2 * inkHalfCell * cells.width, box.height());
+}
+
 void startWord(std::vector<WordBox>& words, const WordBox& from, const GlyphBox& glyph) {
     WordBox word;
     word.text = glyph.text;
@@ -522,18 +533,28 @@ void respaceMonospaceLines(std::vector<LineWords>& lines, const QImage& gray, in
             }
             changed = changed || breaks[i] == sameWord;
         }
+        // A glyph boxed on a neighbour's cell ("\"name\":" with its colon boxed on the
+        // quote) takes the cell its ink was found in, so its word ends where its ink does.
+        std::vector<GlyphBox> glyphs;
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            glyphs.push_back(*placed[i].glyph);
+            if (const std::optional<QRectF> moved = cellBoxOf(cells, cell[i], glyphs.back().box)) {
+                glyphs.back().box = *moved;
+                changed = true;
+            }
+        }
         if (!changed)
             continue;
         std::vector<WordBox> words;
         for (std::size_t i = 0; i < placed.size(); ++i) {
             const WordBox& from = line.words[placed[i].word];
             if (i == 0 || breaks[i]) {
-                startWord(words, from, *placed[i].glyph);
+                startWord(words, from, glyphs[i]);
                 continue;
             }
             if (underscores[i])
                 extendWord(words.back(), from, GlyphBox{QStringLiteral("_"), *underscores[i]});
-            extendWord(words.back(), from, *placed[i].glyph);
+            extendWord(words.back(), from, glyphs[i]);
         }
         line.words = std::move(words);
     }

@@ -466,6 +466,16 @@ QString withoutSpacesAtPoints(QString text, const QRectF& box, double cell)
     return text;
 }
 
+// Where a piece's ink ends: its characters take a cell each, even where the recognizer
+// boxed its last glyphs short, on a neighbour's ink ("\"name\":" boxed to its "e"), which
+// would leave the gap after it spaces too wide. Ink stops short of its cells by about
+// half a cell, three quarters at most.
+double inkEnd(const TextPiece& piece, double cell)
+{
+    const double characters = double(Characters::count(piece.text));
+    return std::max(maxX(piece.box), minX(piece.box) + (characters - 0.75) * cell);
+}
+
 // A row of terminal text as one piece: the spaces between its pieces are as many as the
 // character cells they span, so aligned columns stay spaces and never become tabs.
 TextLayout::Row terminalRow(QList<TextPiece> pieces, double cell)
@@ -481,7 +491,7 @@ TextLayout::Row terminalRow(QList<TextPiece> pieces, double cell)
         // The ink on either side of the spaces stops short of its cells by about half
         // a cell together. Ink less than most of a cell apart has no blank cell between:
         // the recognizer split one word there ("09:" and "13" of "09:13").
-        const double gap = minX(pieces.at(i).box) - maxX(pieces.at(i - 1).box);
+        const double gap = minX(pieces.at(i).box) - inkEnd(pieces.at(i - 1), cell);
         const bool touching = gap >= 0 && gap < 0.75 * cell;
         const qsizetype spaces =
             touching ? 0 : std::clamp<qsizetype>(qsizetype(std::lround(gap / cell - 0.45)), 1, 4096);

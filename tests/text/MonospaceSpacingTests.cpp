@@ -173,6 +173,25 @@ TEST(MonospaceCells, GlyphsBoxedACellOffTheirInkAreKept) {
     EXPECT_EQ(wordsOf(lines.front()), QStringList({"filter(count)", "a", "team", "uses"}));
 }
 
+TEST(MonospaceCells, AWordsLastGlyphBoxedOnItsNeighboursCellEndsTheWordAtItsOwnInk) {
+    // "team:" read right, its colon boxed as a sliver on the "m"'s edge: the word's box
+    // would end a cell short and leave the gap after it a space too wide.
+    DrawnLine drawn = evenlySpaced({QStringLiteral("filter(count)"), QStringLiteral("a"), QStringLiteral("team:"),
+                                    QStringLiteral("uses")},
+                                   {0, 1, 1, 1}, 6);
+    WordBox& word = drawn.line.words[2];
+    const QRectF colonInk = word.glyphs.back().box;
+    const QRectF m = word.glyphs[3].box;
+    word.glyphs.back().box = QRectF(m.right() - 2, m.top(), 2, m.height());
+    word.box.setRight(m.right());
+    std::vector<LineWords> lines{drawn.line};
+    const int threshold = inkThreshold(drawn.gray);
+    respaceMonospaceLines(lines, drawn.gray, threshold, inkShapes(drawn.gray, threshold));
+    EXPECT_EQ(wordsOf(lines.front()), QStringList({"filter(count)", "a", "team:", "uses"}));
+    EXPECT_GT(lines.front().words[2].box.right(), colonInk.center().x());
+    EXPECT_LT(lines.front().words[2].box.right(), lines.front().words[3].box.left() - 5);
+}
+
 TEST(MonospaceSpacing, ThePagesCellIsProvenByTheSlimLettersOfAllItsEvenLines) {
     // Listing rows hold one slim letter each at most: no row proves the font alone, and
     // a broad letter boxed over its neighbour says nothing of the font's width.

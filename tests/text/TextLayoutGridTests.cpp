@@ -342,3 +342,27 @@ TEST(TextLayoutTerminalBearings, ARowStartingWithAQuoteKeepsItsIndent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextLayoutTerminalCells, APieceBoxedShortOfItsLastGlyphsKeepsItsOneSpace) {
+    // "\"name\":" came back boxed to its "e", its quote and colon boxed on the e's ink:
+    // the blank after its box is three cells wide, the gap after its text one.
+    const auto member = [](const QString& key, const QString& value, int line, int boxedShort) {
+        TextPiece read = cells(key, 2, line);
+        read.box.setWidth(read.box.width() - 8 * boxedShort);
+        return QList<TextPiece>{read, cells(value, 3 + static_cast<int>(key.size()), line)};
+    };
+    QList<TextPiece> page{cells(QStringLiteral("{"), 0, 0)};
+    page += member(QStringLiteral("\"enabled\":"), QStringLiteral("null,"), 1, 0);
+    page += member(QStringLiteral("\"name\":"), QStringLiteral("\"record-list\","), 2, 2);
+    page += member(QStringLiteral("\"version\":"), QStringLiteral("\"3.13.4\","), 3, 0);
+    page += member(QStringLiteral("\"host\":"), QStringLiteral("\"10.0.0.23\","), 4, 0);
+    page += member(QStringLiteral("\"created\":"), QStringLiteral("\"2026-04-06\""), 5, 0);
+    page.append(cells(QStringLiteral("}"), 0, 6));
+    EXPECT_EQ(TextLayout(page).text(LineMode::keep).toStdString(),
+              "{\n  \"enabled\": null,\n  \"name\": \"record-list\",\n  \"version\": \"3.13.4\",\n"
+              "  \"host\": \"10.0.0.23\",\n  \"created\": \"2026-04-06\"\n}");
+}
+
+}  // namespace
