@@ -143,7 +143,7 @@ TEST(VerticalRules, ADarkStripDownTheSideOfAOneLineGrabGoesAndABarInTheLineStays
         painter.fillRect(8, 8, 6, 12, Qt::black);
         painter.fillRect(196, 5, 2, 18, Qt::black);
     }
-    EXPECT_GT(eraseVerticalRules(picture, 12.0), 0);
+    EXPECT_FALSE(eraseVerticalRules(picture, 12.0).empty());
     EXPECT_EQ(inkIn(picture, QRect(0, 0, 5, 28)), 0);
     EXPECT_EQ(inkIn(picture, QRect(8, 8, 6, 12)), 72);
     EXPECT_EQ(inkIn(picture, QRect(196, 5, 2, 18)), 36);
@@ -151,5 +151,5 @@ TEST(VerticalRules, ADarkStripDownTheSideOfAOneLineGrabGoesAndABarInTheLineStays
     QImage tight(200, 16, QImage::Format_Grayscale8);
     tight.fill(255);
     QPainter(&tight).fillRect(0, 0, 3, 16, Qt::black);
-    EXPECT_EQ(eraseVerticalRules(tight, 12.0), 0);
+    EXPECT_TRUE(eraseVerticalRules(tight, 12.0).empty());
 }
