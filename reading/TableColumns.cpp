@@ -321,8 +321,16 @@ const QRegularExpression& listMarkerPattern() {
 }
 
 
+// A line of one cell that reads as code: a command at a prompt, a statement.
+bool isCommand(const Line& line) {
+    return line.segments.size() == 1 && codePattern().match(line.segments.front().text).hasMatch();
+}
+
 // Rows of one table, or nothing when these rows are running text, code or a list.
 std::optional<DocumentTable> tableOf(std::vector<Line> lines, double unit, const QSizeF& pictureSize) {
+    // What a command prints keeps its spaces, as the terminal showed it.
+    if (!lines.empty() && isCommand(lines.front()))
+        return std::nullopt;
     const std::vector<Extent> columns = columnsOf(lines, unit);
     if (columns.size() < 2)
         return std::nullopt;
@@ -426,7 +434,8 @@ std::vector<std::vector<Line>> groupsOf(const std::vector<Line>& lines, double u
             groups.emplace_back();
             continue;
         }
-        if (groups.empty() || groups.back().empty() ||
+        // A command on a line of its own heads the listing it prints, apart from a table above.
+        if (groups.empty() || groups.back().empty() || isCommand(line) ||
             line.box.top() - groups.back().back().box.bottom() > tableBreak * unit)
             groups.emplace_back();
         groups.back().push_back(line);

@@ -90,6 +90,22 @@ TEST(TableFinderAligned, TitleAboveAndNoteBelowAreNotRows) {
     EXPECT_EQ(onlyTable(words), std::string("Apples\t12\t3.40\nPears\t40\t1.25\nPlums\t200\t9.99"));
 }
 
+TEST(TableFinderAligned, ACommandAndTheListingItPrintsUnderATableAreNoPartOfIt) {
+    // A web page: a table, then a code block of a command and what it printed, set in
+    // columns that neither line up with the table's nor make a table of their own.
+    auto words = gridWords({{"Region", "Parcels", "Late"}, {"North", "1,284", "17"}, {"South", "942", "3"},
+                            {"Islands", "88", "0"}},
+                           {20, 130, 240}, 20);
+    addText(words, QStringLiteral("$ df -h /srv"), 20, 130);
+    addText(words, QStringLiteral("Filesystem"), 20, 154);
+    addText(words, QStringLiteral("Size"), 150, 154);
+    addText(words, QStringLiteral("Used Avail Use% Mounted on"), 200, 154);
+    addText(words, QStringLiteral("/dev/sda2"), 20, 178);
+    for (const auto& [text, x] : {std::pair{"98G", 150}, {"61G", 200}, {"33G", 250}, {"65% /srv", 300}})
+        addText(words, QString::fromLatin1(text), x, 178);
+    EXPECT_EQ(onlyTable(words), std::string("Region\tParcels\tLate\nNorth\t1,284\t17\nSouth\t942\t3\nIslands\t88\t0"));
+}
+
 TEST(TableFinderAligned, WideVerticalGapSeparatesTwoTables) {
     auto words = gridWords({{"a1", "b1"}, {"a2", "b2"}}, {20, 130}, 20);
     auto second = gridWords({{"c1", "d1"}, {"c2", "d2"}}, {20, 130}, 200);
