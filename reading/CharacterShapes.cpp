@@ -1,5 +1,7 @@
 #include "reading/CharacterShapes.h"
 
+#include "reading/Median.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -79,9 +81,8 @@ std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std
     for (auto it = inside.begin(); it != inside.end(); ++it)
         if (it != widest)
             others.push_back(it->width());
-    std::nth_element(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(others.size() / 2), others.end());
     const QRect pair = *widest & gray.rect();
-    if (pair != *widest || pair.width() < 1.5 * others[others.size() / 2] || pair.width() < 6)
+    if (pair != *widest || pair.width() < 1.5 * medianOf(std::move(others)) || pair.width() < 6)
         return std::nullopt;
     int cut = -1;
     int faintest = pair.height() + 1;

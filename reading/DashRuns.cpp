@@ -207,21 +207,13 @@ std::optional<BlockLine> blockLine(const std::vector<LineWords>& lines, std::siz
     return BlockLine{index, heights->baseline, xHeight};
 }
 
-std::vector<QRectF> glyphBoxes(const LineWords& line) {
-    std::vector<QRectF> boxes;
-    for (const WordBox& word : line.words)
-        for (const GlyphBox& glyph : word.glyphs)
-            boxes.push_back(glyph.box);
-    return boxes;
-}
-
 // The cells of the lines around a row, fitted over all their glyphs: a row is as long as
 // the longest of them, and a cell a little off adds up along it.
 std::optional<CellGrid> gridAround(const std::vector<const LineWords*>& around, double cell) {
     std::optional<CellGrid> seed;
     double widest = 0;
     for (const LineWords* line : around) {
-        const std::optional<CellGrid> grid = lineGrid(glyphBoxes(*line), cell);
+        const std::optional<CellGrid> grid = lineGrid(allGlyphBoxes(*line), cell);
         if (grid && std::abs(grid->width - cell) <= sameCellShare * cell && line->box.width() > widest) {
             seed = grid;
             widest = line->box.width();
@@ -231,7 +223,7 @@ std::optional<CellGrid> gridAround(const std::vector<const LineWords*>& around, 
         return std::nullopt;
     std::vector<QPointF> middles;
     for (const LineWords* line : around)
-        for (const QRectF& box : glyphBoxes(*line)) {
+        for (const QRectF& box : allGlyphBoxes(*line)) {
             const double at = (box.center().x() - seed->origin) / seed->width;
             if (box.width() <= 1.2 * seed->width && std::abs(at - std::round(at)) <= 0.25)
                 middles.emplace_back(box.center().x(), std::round(at));
@@ -258,8 +250,7 @@ bool markCells(const Bar& bar, const CellGrid& grid, int mark, std::vector<std::
 // The step from line to line of a block: the steps over a left-out row or an empty line
 // are twice it, and may be as many as the plain ones.
 double blockPitch(std::vector<double> steps) {
-    std::sort(steps.begin(), steps.end());
-    const double quartile = steps[steps.size() / 4];
+    const double quartile = shareOf(steps, 1, 4);
     std::erase_if(steps, [&](double step) { return step > 1.25 * quartile; });
     return medianOf(std::move(steps));
 }

@@ -17,8 +17,6 @@ constexpr std::size_t fewestPairs = 6;
 // A glyph's ink starts up to this far into its cell, or a little before it.
 constexpr double inkIntoCell = 0.25;
 
-double centre(const QRectF& box) { return box.left() + box.width() / 2.0; }
-
 // The line's glyph boxes left to right; nothing when they are out of order or empty.
 std::vector<QRectF> glyphBoxes(const LineWords& line) {
     std::vector<QRectF> boxes;

@@ -1,5 +1,7 @@
 #include "reading/GlyphInk.h"
 
+#include "reading/Median.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -13,12 +15,6 @@ namespace {
 bool isSmallLetter(const QString& text) { return text.size() == 1 && QStringLiteral("aemnru").contains(text.front()); }
 bool isTallGlyph(const QString& text) {
     return text.size() == 1 && QStringLiteral("ABDEFHKLMNPRTUbdhkl0123456789").contains(text.front());
-}
-
-double median(std::vector<double> values) {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 }  // namespace
@@ -84,10 +80,10 @@ std::optional<LineHeights> heightsOf(const LineWords& line, Measure inkOfGlyph) 
     if (small.empty())
         return std::nullopt;
     LineHeights heights;
-    heights.baseline = median(baselines);
-    heights.xHeight = heights.baseline - median(small);
+    heights.baseline = medianOf(baselines);
+    heights.xHeight = heights.baseline - medianOf(small);
     if (!tall.empty())
-        heights.capHeight = heights.baseline - median(tall);
+        heights.capHeight = heights.baseline - medianOf(tall);
     if (!(heights.xHeight > 0))
         return std::nullopt;
     return heights;
@@ -120,8 +116,8 @@ std::optional<LineHeights> tallHeightsOf(const LineWords& line, Measure inkOfGly
     if (tops.empty())
         return std::nullopt;
     LineHeights heights;
-    heights.baseline = median(baselines);
-    heights.capHeight = heights.baseline - median(tops);
+    heights.baseline = medianOf(baselines);
+    heights.capHeight = heights.baseline - medianOf(tops);
     if (!(*heights.capHeight > 0))
         return std::nullopt;
     return heights;
@@ -186,6 +182,23 @@ std::optional<LineHeights> tallHeights(const LineWords& line, const std::vector<
 std::optional<LineHeights> tallHeights(const LineWords& line, const ShapeRows& rows) {
     const LineInk ink(line.box, rows);
     return tallHeightsOf(line, [&ink](const GlyphBox& glyph) { return ink.inkOf(glyph); }, rows.shapes());
+}
+
+std::optional<BaselineInk> baselineInk(const std::vector<const InkShape*>& inLine) {
+    if (inLine.size() < 4)
+        return std::nullopt;
+    std::vector<int> bottoms;
+    for (const InkShape* shape : inLine)
+        bottoms.push_back(shape->box.bottom());
+    BaselineInk ink{.baseline = medianOf(std::move(bottoms)), .tall = 0};
+    std::vector<int> heights;
+    for (const InkShape* shape : inLine)
+        if (ink.onBaseline(shape->box.bottom(), shape->box.height()))
+            heights.push_back(shape->box.height());
+    if (heights.size() < 4)
+        return std::nullopt;
+    ink.tall = shareOf(std::move(heights), 9, 10);
+    return ink;
 }
 
 bool glyphsSpell(const WordBox& word) {

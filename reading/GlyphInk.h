@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -91,6 +93,19 @@ private:
 // the x-height is left at nothing. Nothing without such a glyph.
 std::optional<LineHeights> tallHeights(const LineWords& line, const std::vector<InkShape>& shapes);
 std::optional<LineHeights> tallHeights(const LineWords& line, const ShapeRows& rows);
+
+// The ink a line stands on, measured on its shapes alone: the median of their bottoms,
+// and the height of its tall glyphs there (figures, capitals, ascenders), the ninth
+// tenth of the heights of the shapes that end on it.
+struct BaselineInk {
+    int baseline = 0;
+    int tall = 0;
+    // Ends on the baseline, within a tenth of its height and at least a pixel.
+    bool onBaseline(int bottom, int height) const { return std::abs(bottom - baseline) <= std::max(1, height / 10); }
+};
+
+// Nothing with fewer than four shapes in the line or on its baseline.
+std::optional<BaselineInk> baselineInk(const std::vector<const InkShape*>& inLine);
 
 // The word's glyphs spell its text.
 bool glyphsSpell(const WordBox& word);

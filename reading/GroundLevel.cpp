@@ -1,5 +1,7 @@
 #include "reading/GroundLevel.h"
 
+#include "reading/Median.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
@@ -257,14 +259,6 @@ std::vector<std::pair<int, int>> rowSpans(const Panel& panel, int width) {
 // band of one gray within a gradient is no panel.
 constexpr int panelContrast = 20;
 
-int median(std::vector<int>& values) {
-    if (values.empty())
-        return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 // Both ends of the panel's rows, a few pixels out, differ from it.
 bool hasSharpEdge(const Plane& gray, const Panel& panel, const std::vector<std::pair<int, int>>& spans) {
     constexpr int reach = 3;
@@ -277,7 +271,8 @@ bool hasSharpEdge(const Plane& gray, const Panel& panel, const std::vector<std::
         if (spans[row].second + reach < gray.width)
             right.push_back(std::abs(line[spans[row].second + reach] - panel.level));
     }
-    return median(left) >= panelContrast && median(right) >= panelContrast;
+    return !left.empty() && !right.empty() && medianOf(std::move(left)) >= panelContrast &&
+           medianOf(std::move(right)) >= panelContrast;
 }
 
 // How far a panel's anti-aliased edge reaches, in pixels.

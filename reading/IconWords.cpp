@@ -1,5 +1,7 @@
 #include "reading/IconWords.h"
 
+#include "reading/SolidShapes.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -18,21 +20,6 @@ constexpr double blobFill = 0.65;
 constexpr double blobSide = 0.5;
 // The share of the word's ink in such blobs.
 constexpr double blobInk = 0.75;
-
-bool hasGroundInside(const QImage& gray, const QRect& box, int threshold) {
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const uchar* line = gray.constScanLine(y);
-        int first = box.left();
-        while (first <= box.right() && line[first] >= threshold)
-            ++first;
-        int last = box.right();
-        while (last > first && line[last] >= threshold)
-            --last;
-        if (std::any_of(line + first, line + last + 1, [&](uchar v) { return v >= threshold; }))
-            return true;
-    }
-    return false;
-}
 
 // Halfway between the shape's darkest ink and the ground beside it. On a light page of
 // faint text the page's ink level sits close to the ground, and the small counter of a

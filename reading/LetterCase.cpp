@@ -1,6 +1,7 @@
 #include "reading/LetterCase.h"
 
 #include "reading/GlyphInk.h"
+#include "reading/Median.h"
 
 #include <QString>
 
@@ -195,27 +196,11 @@ void lowerShortCapitals(std::vector<LineWords>& lines, const std::vector<InkShap
     for (LineWords& line : lines) {
         std::vector<const InkShape*> inLine = rows.across(line.box.top(), line.box.bottom());
         std::erase_if(inLine, [&](const InkShape* shape) { return !line.box.contains(QRectF(shape->box).center()); });
-        if (inLine.size() < 4)
-            continue;
         // The line's full height: its capitals, figures and tall letters on its baseline.
         // Brackets and descenders reach below it and are left out.
-        std::vector<int> bottoms;
-        for (const InkShape* shape : inLine)
-            bottoms.push_back(shape->box.bottom());
-        std::nth_element(bottoms.begin(), bottoms.begin() + static_cast<std::ptrdiff_t>(bottoms.size() / 2),
-                         bottoms.end());
-        const int baseline = bottoms[bottoms.size() / 2];
-        const auto onBaseline = [&](const InkShape& shape) {
-            return std::abs(shape.box.bottom() - baseline) <= std::max(1, shape.box.height() / 10);
-        };
-        std::vector<int> heights;
-        for (const InkShape* shape : inLine)
-            if (onBaseline(*shape))
-                heights.push_back(shape->box.height());
-        if (heights.size() < 4)
+        const std::optional<BaselineInk> base = baselineInk(inLine);
+        if (!base)
             continue;
-        std::sort(heights.begin(), heights.end());
-        const int tall = heights[heights.size() * 9 / 10];
         for (WordBox& word : line.words) {
             // A word of capitals, or one of dashes: a capital that starts a word ("On") is
             // as it was read.
@@ -233,7 +218,7 @@ void lowerShortCapitals(std::vector<LineWords>& lines, const std::vector<InkShap
                 letters = letters || shape->box.height() > shape->box.width() / 2;
             }
             // Small letters stand about two thirds as tall as capitals.
-            if (!letters || highest > 0.8 * tall)
+            if (!letters || highest > 0.8 * base->tall)
                 continue;
             for (QChar& c : word.text)
                 c = smallLetterFor(c);
@@ -266,10 +251,8 @@ void restoreOptionLetterO(std::vector<LineWords>& lines, const std::vector<InkSh
             }
             if (small.size() < fewestMeasuredLines)
                 continue;
-            std::sort(small.begin(), small.end());
-            std::sort(tall.begin(), tall.end());
-            const double xHeight = small[small.size() / 2];
-            const double capHeight = tall[tall.size() / 2];
+            const double xHeight = medianOf(std::move(small));
+            const double capHeight = medianOf(std::move(tall));
             if (capHeight < closeCapitals * xHeight)
                 continue;
             const double between = (xHeight + capHeight) / 2.0;

@@ -1,6 +1,7 @@
 #include "reading/ListMarkers.h"
 
 #include "reading/GlyphInk.h"
+#include "reading/Median.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +16,7 @@ bool isInk(const QImage& gray, int threshold, int x, int y) {
     return gray.constScanLine(y)[x] < threshold;
 }
 
-double quantile(std::vector<double> values, double share) {
-    const auto at = values.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), at, values.end());
-    return *at;
-}
-
-double median(std::vector<double> values) { return quantile(std::move(values), 0.5); }
+double median(std::vector<double> values) { return quantileOf(std::move(values), 0.5); }
 
 // How much lighter than the text's strokes a solid blob's core is when it is drawn in
 // a colour of its own (an accent blue is a mid gray beside near-black text).
@@ -273,7 +268,7 @@ std::optional<FoundMarker> findMarker(const LineWords& line, const QImage& gray,
     if (heights.size() < 2)
         return std::nullopt;
     // Most letters sit on the baseline, and the shortest common ones are x-height tall.
-    const double xHeight = quantile(heights, 0.25);
+    const double xHeight = quantileOf(heights, 0.25);
     const std::vector<const InkShape*> letters(inLine.begin() + 1, inLine.end());
     if (isBadge(gray, threshold, first, letters, xHeight))
         return FoundMarker{std::nullopt, first.box, static_cast<double>(next.box.left())};

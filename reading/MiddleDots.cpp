@@ -1,6 +1,7 @@
 #include "reading/MiddleDots.h"
 
 #include "reading/GlyphInk.h"
+#include "reading/Median.h"
 
 #include <algorithm>
 #include <optional>
@@ -20,8 +21,7 @@ double baselineOf(const LineWords& line, std::size_t skipped) {
     for (std::size_t i = 0; i < line.words.size(); ++i)
         if (i != skipped)
             bottoms.push_back(line.words[i].box.bottom());
-    std::sort(bottoms.begin(), bottoms.end());
-    return bottoms[(bottoms.size() - 1) / 2];
+    return quantileOf(std::move(bottoms), 0.5);
 }
 
 // The ink whose centre lies in the word's box. Where no shape does, the dot is fainter

@@ -40,8 +40,6 @@ struct Placed {
     std::size_t word = 0;
 };
 
-double centre(const QRectF& box) { return box.left() + box.width() / 2.0; }
-
 // The line's glyphs left to right with their words; nothing when the glyphs of a word
 // do not spell it.
 std::vector<Placed> placedGlyphs(const LineWords& line) {
@@ -433,6 +431,14 @@ std::optional<CellGrid> lineGrid(const std::vector<QRectF>& boxes, double cell) 
     if (points.size() < 3 || static_cast<double>(points.size()) < closeShare * static_cast<double>(narrow))
         return std::nullopt;
     return fittedGrid(points);
+}
+
+std::vector<QRectF> allGlyphBoxes(const LineWords& line) {
+    std::vector<QRectF> boxes;
+    for (const WordBox& word : line.words)
+        for (const GlyphBox& glyph : word.glyphs)
+            boxes.push_back(glyph.box);
+    return boxes;
 }
 
 std::optional<double> cellFromWords(std::span<const LineWords> lines, double inset) {

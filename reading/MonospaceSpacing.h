@@ -43,6 +43,9 @@ std::optional<double> fixedCellWidth(const LineWords& line, const InkGrid& ink);
 // in the cell before the second's, so the box starts there.
 QRectF boxOnCells(const WordBox& word, double cell);
 
+// The middle of a glyph's box across the line: where its cell's middle lies.
+inline double centre(const QRectF& box) { return box.left() + box.width() / 2.0; }
+
 // The cell that neighbouring glyphs' distances `steps` average to over the cells they
 // span, counting the distances within `fit` of a cell of a whole number of cells `first` wide.
 std::optional<double> averageCell(const std::vector<double>& steps, double first, double fit);
@@ -57,6 +60,9 @@ struct CellGrid {
     double width = 0;
 };
 std::optional<CellGrid> fittedGrid(const std::vector<QPointF>& middles);
+
+// The boxes of the line's glyphs, word by word in their order.
+std::vector<QRectF> allGlyphBoxes(const LineWords& line);
 
 // The grid a line's glyph boxes (left to right) stand on, cells about `cell` wide:
 // counted from neighbour to neighbour, leaving out glyphs wider than a cell and those a

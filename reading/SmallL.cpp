@@ -1,6 +1,7 @@
 #include "reading/SmallL.h"
 
 #include "reading/CharacterShapes.h"
+#include "reading/Median.h"
 #include "platform/recognition/TesseractLanguages.h"
 
 #include <algorithm>
@@ -38,9 +39,7 @@ double strokeHeight(const QImage& gray, const QRect& box) {
             ink += ground - gray.constScanLine(y)[x];
         rows.push_back(ink);
     }
-    std::vector<double> sorted = rows;
-    std::sort(sorted.begin(), sorted.end());
-    const double whole = sorted[sorted.size() * 3 / 4];
+    const double whole = shareOf(rows, 3, 4);
     double sum = 0;
     for (const double ink : rows)
         sum += ink;

@@ -18,26 +18,22 @@ constexpr double widestAspect = 2.0;
 // The anti-aliased edge that would be left as a ring.
 constexpr int rim = 2;
 
-// Whether any row of the box has ground between its first and last ink: a counter of a
-// letter, a glyph on a panel.
-bool hasGroundInside(const QImage& gray, const QRect& box) {
+}  // namespace
+
+bool hasGroundInside(const QImage& gray, const QRect& box, int threshold) {
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const uchar* line = gray.constScanLine(y);
         int first = box.left();
-        while (first <= box.right() && line[first] >= shapeLevel)
+        while (first <= box.right() && line[first] >= threshold)
             ++first;
         int last = box.right();
-        while (last > first && line[last] >= shapeLevel)
+        while (last > first && line[last] >= threshold)
             --last;
-        for (int x = first; x <= last; ++x) {
-            if (line[x] >= shapeLevel)
-                return true;
-        }
+        if (std::any_of(line + first, line + last + 1, [&](uchar v) { return v >= threshold; }))
+            return true;
     }
     return false;
 }
-
-}  // namespace
 
 std::vector<QRect> solidShapes(const QImage& gray, std::optional<double> glyph) {
     std::vector<QRect> found;
@@ -53,7 +49,7 @@ std::vector<QRect> solidShapes(const QImage& gray, std::optional<double> glyph) 
         if (w < smallestSide || h < smallestSide || w > widestAspect * h || h > widestAspect * w ||
             static_cast<double>(shape.ink) < solidShare * w * h || w * h > 0.25 * gray.width() * gray.height())
             continue;
-        if (hasGroundInside(gray, box))
+        if (hasGroundInside(gray, box, shapeLevel))
             continue;
         found.push_back(box.adjusted(-rim, -rim, rim, rim) & gray.rect());
     }

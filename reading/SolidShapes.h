@@ -18,4 +18,8 @@ namespace ZantrelReading {
 // (dark text on a light ground) and `glyph` its median glyph height.
 std::vector<QRect> solidShapes(const QImage& gray, std::optional<double> glyph);
 
+// Whether any row of the box has ground, a level of `threshold` or lighter, between its
+// first and last ink: a counter of a letter, a glyph on a panel.
+bool hasGroundInside(const QImage& gray, const QRect& box, int threshold);
+
 }  // namespace ZantrelReading

@@ -1,5 +1,7 @@
 #include "reading/Strokes.h"
 
+#include "reading/Median.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -121,12 +123,6 @@ std::optional<RowInk> rowInk(const QImage& gray, int threshold, const QRect& box
     return ink;
 }
 
-int median(std::vector<int> values) {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 }  // namespace
 
 bool isSerifedEll(const QImage& gray, int threshold, const QRect& box) {
@@ -146,8 +142,8 @@ bool isSerifedEll(const QImage& gray, int threshold, const QRect& box) {
         }
     if (lefts.size() < 2)
         return false;
-    const int stemLeft = median(lefts);
-    const int stemRight = median(rights);
+    const int stemLeft = medianOf(lefts);
+    const int stemRight = medianOf(rights);
     // A stem, not a bowl: the middle rows are narrow.
     if (stemRight - stemLeft + 1 > area.width() / 2)
         return false;
@@ -173,9 +169,7 @@ bool isEvenStroke(const QImage& gray, const QRect& box) {
     }
     if (rows.size() < 3)
         return false;
-    std::vector<int> sorted = rows;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
-    const int middle = sorted[sorted.size() / 2];
+    const int middle = medianOf(rows);
     return *std::min_element(rows.begin(), rows.end()) >= 0.6 * middle;
 }
 

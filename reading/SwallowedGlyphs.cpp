@@ -19,15 +19,9 @@ constexpr double sharedInk = 0.3;
 // A word read this surely keeps its letters.
 constexpr float sureWord = 0.7f;
 
-double centre(const QRectF& box) { return box.left() + box.width() / 2.0; }
-
 // The middle of the line's cell 0; nothing when its glyphs do not stand on cells `cell` wide.
 std::optional<double> lineOrigin(const LineWords& line, double cell) {
-    std::vector<QRectF> boxes;
-    for (const WordBox& word : line.words)
-        for (const GlyphBox& glyph : word.glyphs)
-            boxes.push_back(glyph.box);
-    const std::optional<CellGrid> grid = lineGrid(boxes, cell);
+    const std::optional<CellGrid> grid = lineGrid(allGlyphBoxes(line), cell);
     return grid ? std::optional(grid->origin) : std::nullopt;
 }
 

@@ -109,3 +109,25 @@ TEST(GlyphInk, LineHeightsOfAPageCostWhatThePageHoldsNotItsSquare) {
     const double many = secondsPerLine(400);
     EXPECT_LT(many, 3 * few) << 1e6 * few << " µs per line against " << 1e6 * many;
 }
+
+TEST(GlyphInk, BaselineInkStandsOnTheMostBottomsAndLeavesHangersOut) {
+    // Small letters and capitals end on row 29; a descender and a raised mark do not.
+    std::vector<InkShape> shapes{{QRect(0, 20, 8, 10), 0}, {QRect(10, 20, 8, 10), 0}, {QRect(20, 14, 8, 16), 0},
+                                 {QRect(30, 14, 8, 16), 0}, {QRect(40, 20, 8, 14), 0}, {QRect(50, 12, 3, 4), 0}};
+    std::vector<const InkShape*> line;
+    for (const InkShape& shape : shapes)
+        line.push_back(&shape);
+    const std::optional<BaselineInk> base = baselineInk(line);
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->baseline, 29);
+    EXPECT_EQ(base->tall, 16);
+    EXPECT_TRUE(base->onBaseline(30, 10));
+    EXPECT_FALSE(base->onBaseline(33, 14));
+    // A tall shape may end its tenth off the line, a small one a pixel only.
+    EXPECT_TRUE(base->onBaseline(27, 20));
+    EXPECT_FALSE(base->onBaseline(27, 10));
+
+    // Fewer than four shapes on the baseline prove no height.
+    line.erase(line.begin() + 1, line.begin() + 3);
+    EXPECT_FALSE(baselineInk(line));
+}
