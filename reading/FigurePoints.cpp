@@ -27,35 +27,49 @@ bool isDot(const QRect& box, double glyph) {
 }
 
 struct Ink {
+    // The shapes inside the word's box, left to right.
+    std::vector<QRect> inside;
     int digits = 0;
+    // The digits' middle bottom; with fewer than two digits, nothing is measured.
+    int baseline = 0;
     int points = 0;
+    std::vector<QRect> dots;
 };
 
 // Digit-sized shapes, and the points and commas on their baseline between two of them.
 Ink inkOf(const WordBox& word, const InkGrid& grid, double glyph) {
-    const std::vector<QRect> inside = shapesIn(word, grid);
+    Ink ink;
+    ink.inside = shapesIn(word, grid);
     std::vector<int> bottoms;
     int first = -1, last = -1;
-    for (std::size_t i = 0; i < inside.size(); ++i) {
-        if (isDot(inside[i], glyph))
+    for (const QRect& box : ink.inside) {
+        if (isDot(box, glyph)) {
+            ink.dots.push_back(box);
             continue;
-        bottoms.push_back(inside[i].bottom());
-        first = first < 0 ? inside[i].center().x() : first;
-        last = inside[i].center().x();
+        }
+        bottoms.push_back(box.bottom());
+        first = first < 0 ? box.center().x() : first;
+        last = box.center().x();
     }
-    Ink ink;
     ink.digits = static_cast<int>(bottoms.size());
     if (bottoms.size() < 2)
         return ink;
-    const int baseline = medianOf(std::move(bottoms));
-    for (const QRect& box : inside) {
+    ink.baseline = medianOf(std::move(bottoms));
+    for (const QRect& box : ink.dots) {
         const int x = box.center().x();
         // On the baseline: a point sits on it, a comma hangs from it.
-        const bool onBaseline = box.top() >= baseline - 0.4 * glyph && box.bottom() <= baseline + 0.4 * glyph + 1;
-        if (isDot(box, glyph) && onBaseline && x > first && x < last)
+        const bool onBaseline =
+            box.top() >= ink.baseline - 0.4 * glyph && box.bottom() <= ink.baseline + 0.4 * glyph + 1;
+        if (onBaseline && x > first && x < last)
             ++ink.points;
     }
     return ink;
+}
+
+// Digits alone, two or more, on a measured page: a figure that may have lost its point.
+bool mayMissPoint(const WordBox& word, double glyph) {
+    static const QRegularExpression digitsOnly(QStringLiteral("^\\d{2,}$"));
+    return glyph > 0 && digitsOnly.match(word.text.trimmed()).hasMatch();
 }
 
 qsizetype digitCount(const QString& text) {
@@ -84,10 +98,7 @@ qsizetype innerSeparators(const QString& text) {
 QString figureReadingCharacters() { return QStringLiteral("0123456789.,"); }
 
 bool missesPoint(const WordBox& word, const InkGrid& ink, double glyph) {
-    static const QRegularExpression digitsOnly(QStringLiteral("^\\d{2,}$"));
-    if (glyph <= 0 || !digitsOnly.match(word.text.trimmed()).hasMatch())
-        return false;
-    return inkOf(word, ink, glyph).points > 0;
+    return mayMissPoint(word, glyph) && inkOf(word, ink, glyph).points > 0;
 }
 
 bool isPointedReading(const QString& reading, const WordBox& word, const InkGrid& ink, double glyph) {
@@ -102,30 +113,21 @@ bool isPointedReading(const QString& reading, const WordBox& word, const InkGrid
     return sameDigits && separators == found.points;
 }
 
-std::optional<QString> pointedFromInk(const WordBox& word, const InkGrid& ink, double glyph) {
-    if (!missesPoint(word, ink, glyph))
+std::optional<QString> pointedFromInk(const WordBox& word, const InkGrid& grid, double glyph) {
+    if (!mayMissPoint(word, glyph))
         return std::nullopt;
+    const Ink ink = inkOf(word, grid, glyph);
     const QString text = word.text.trimmed();
-    const std::vector<QRect> inside = shapesIn(word, ink);
-    std::vector<QRect> dots;
-    std::vector<int> bottoms;
-    for (const QRect& box : inside) {
-        if (isDot(box, glyph))
-            dots.push_back(box);
-        else
-            bottoms.push_back(box.bottom());
-    }
     // Every digit its own shape and one dot only: a colon's upper dot or a second point
     // leaves the place of the point in doubt.
-    if (dots.size() != 1 || static_cast<qsizetype>(bottoms.size()) != text.size())
+    if (ink.points == 0 || ink.dots.size() != 1 || ink.digits != text.size())
         return std::nullopt;
-    const int baseline = medianOf(std::move(bottoms));
-    const QRect& dot = dots.front();
+    const QRect& dot = ink.dots.front();
     qsizetype before = 0;
-    for (const QRect& box : inside)
+    for (const QRect& box : ink.inside)
         before += !isDot(box, glyph) && box.center().x() < dot.center().x() ? 1 : 0;
     // A comma hangs below the digits' feet.
-    const QChar mark = dot.bottom() > baseline + std::max(1.0, 0.12 * glyph) ? u',' : u'.';
+    const QChar mark = dot.bottom() > ink.baseline + std::max(1.0, 0.12 * glyph) ? u',' : u'.';
     return text.left(before) + mark + text.mid(before);
 }
 

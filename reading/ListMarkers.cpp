@@ -155,6 +155,15 @@ int darkestLevel(const QImage& gray, const QRect& box) {
     return darkest;
 }
 
+// How dark the text's strokes are: the middle of its letters' darkest levels; nothing
+// with fewer than two letters.
+std::optional<double> strokeLevel(const QImage& gray, const std::vector<const InkShape*>& letters) {
+    std::vector<double> levels;
+    for (const InkShape* letter : letters)
+        levels.push_back(darkestLevel(gray, letter->box));
+    return levels.size() < 2 ? std::nullopt : std::optional(median(std::move(levels)));
+}
+
 // An unread dot, a status light, a filled check box: a solid blob about the size of
 // a letter in a colour of its own. The recognizer reads it "e", "@" or "©". A list's
 // marker is drawn in its text's colour, and solid, as dark as the text's strokes.
@@ -173,12 +182,8 @@ bool isBadge(const QImage& gray, int threshold, const InkShape& shape, const std
         for (int x = middle.left(); x <= middle.right(); ++x)
             if (!isInk(gray, threshold, x, y))
                 return false;
-    std::vector<double> levels;
-    for (const InkShape* letter : letters)
-        levels.push_back(darkestLevel(gray, letter->box));
-    if (levels.size() < 2)
-        return false;
-    return darkestLevel(gray, middle) >= median(std::move(levels)) + badgeContrast;
+    const std::optional<double> strokes = strokeLevel(gray, letters);
+    return strokes && darkestLevel(gray, middle) >= *strokes + badgeContrast;
 }
 
 // A small "«" blurs into a blob the size of a disc, but its thin strokes leave no pixel
@@ -187,12 +192,8 @@ bool isBadge(const QImage& gray, int threshold, const InkShape& shape, const std
 constexpr int faintContrast = 12;
 
 bool isFaint(const QImage& gray, const InkShape& shape, const std::vector<const InkShape*>& letters) {
-    std::vector<double> levels;
-    for (const InkShape* letter : letters)
-        levels.push_back(darkestLevel(gray, letter->box));
-    if (levels.size() < 2)
-        return false;
-    return darkestLevel(gray, shape.box) >= median(std::move(levels)) + faintContrast;
+    const std::optional<double> strokes = strokeLevel(gray, letters);
+    return strokes && darkestLevel(gray, shape.box) >= *strokes + faintContrast;
 }
 
 // The usual space between the line's words, when it has enough words to tell. The
