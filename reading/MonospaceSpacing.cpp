@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ZantrelReading {
 namespace {
@@ -202,22 +203,36 @@ struct Cells {
 
     double column(double x) const { return (x - origin) / width; }
 
-    // Ink within the middle of the cell: a glyph's own ink reaches there, a neighbour's
-    // never does.
-    bool inked(long cell) const {
+    // The picture's columns within `reach` cells either side of the cell's middle.
+    std::pair<int, int> columns(long cell, double reach) const {
         const double middle = origin + static_cast<double>(cell) * width;
-        const int x0 = std::max(0, static_cast<int>(std::ceil(middle - 0.3 * width)));
-        const int x1 = std::min(gray->width() - 1, static_cast<int>(std::floor(middle + 0.3 * width)));
+        return {std::max(0, static_cast<int>(std::ceil(middle - reach * width))),
+                std::min(gray->width() - 1, static_cast<int>(std::floor(middle + reach * width)))};
+    }
+
+    // The box of the ink in those columns over the line's rows; empty for none.
+    QRect ink(long cell, double reach) const {
+        const auto [x0, x1] = columns(cell, reach);
         const int y0 = std::max(0, static_cast<int>(std::floor(line.top())));
         const int y1 = std::min(gray->height() - 1, static_cast<int>(std::ceil(line.bottom())));
+        int top = y1 + 1, bottom = y0 - 1, left = x1 + 1, right = x0 - 1;
         for (int y = y0; y <= y1; ++y) {
             const uchar* row = gray->constScanLine(y);
-            for (int x = x0; x <= x1; ++x)
-                if (row[x] < threshold)
-                    return true;
+            for (int x = x0; x <= x1; ++x) {
+                if (row[x] >= threshold)
+                    continue;
+                top = std::min(top, y);
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
         }
-        return false;
+        return bottom < top ? QRect() : QRect(left, top, right - left + 1, bottom - top + 1);
     }
+
+    // Ink within the middle of the cell: a glyph's own ink reaches there, a neighbour's
+    // never does.
+    bool inked(long cell) const { return !ink(cell, 0.3).isEmpty(); }
 };
 
 // The cell of each glyph, where the ink tells it; nothing for a glyph whose cell is in
@@ -290,33 +305,19 @@ std::pair<double, double> gridOf(const std::vector<Placed>& placed, double width
 // The ink of one cell when it is a bar along the line's foot, as wide as most of the
 // cell and thin: an underscore, which the recognizer leaves out between two words.
 std::optional<QRectF> underscoreIn(const Cells& cells, long cell, double baseline) {
-    const double middle = cells.origin + static_cast<double>(cell) * cells.width;
     // The cell's middle only: its neighbours' ink may reach into its edges.
-    const int x0 = std::max(0, static_cast<int>(std::ceil(middle - 0.35 * cells.width)));
-    const int x1 = std::min(cells.gray->width() - 1, static_cast<int>(std::floor(middle + 0.35 * cells.width)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(cells.line.top())));
-    const int y1 = std::min(cells.gray->height() - 1, static_cast<int>(std::ceil(cells.line.bottom())));
-    int top = -1, bottom = -1, left = x1 + 1, right = x0 - 1;
-    for (int y = y0; y <= y1; ++y) {
-        const uchar* row = cells.gray->constScanLine(y);
-        for (int x = x0; x <= x1; ++x) {
-            if (row[x] >= cells.threshold)
-                continue;
-            top = top < 0 ? y : top;
-            bottom = y;
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-    }
-    if (top < 0)
+    constexpr double reach = 0.35;
+    const QRect ink = cells.ink(cell, reach);
+    if (ink.isEmpty())
         return std::nullopt;
+    const auto [x0, x1] = cells.columns(cell, reach);
     const double height = cells.line.height();
-    const bool thin = bottom - top + 1 <= std::max(2.0, 0.15 * height);
-    const bool low = top >= baseline - 0.1 * height;
-    const bool wide = right - left + 1 >= 0.6 * (x1 - x0 + 1);
+    const bool thin = ink.height() <= std::max(2.0, 0.15 * height);
+    const bool low = ink.top() >= baseline - 0.1 * height;
+    const bool wide = ink.width() >= 0.6 * (x1 - x0 + 1);
     if (!thin || !low || !wide)
         return std::nullopt;
-    return QRectF(left, top, right - left + 1, bottom - top + 1);
+    return QRectF(ink);
 }
 
 // The box of a glyph found on another cell than the one it was boxed on: the middle of
@@ -569,26 +570,7 @@ void respaceMonospaceLines(std::vector<LineWords>& lines, const QImage& gray, in
 namespace {
 
 // The ink in a cell's columns over the line's rows; empty for none.
-QRectF cellInk(const Cells& cells, long cell) {
-    const double middle = cells.origin + static_cast<double>(cell) * cells.width;
-    const int x0 = std::max(0, static_cast<int>(std::ceil(middle - 0.5 * cells.width)));
-    const int x1 = std::min(cells.gray->width() - 1, static_cast<int>(std::floor(middle + 0.5 * cells.width)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(cells.line.top())));
-    const int y1 = std::min(cells.gray->height() - 1, static_cast<int>(std::ceil(cells.line.bottom())));
-    int top = y1 + 1, bottom = y0 - 1, left = x1 + 1, right = x0 - 1;
-    for (int y = y0; y <= y1; ++y) {
-        const uchar* row = cells.gray->constScanLine(y);
-        for (int x = x0; x <= x1; ++x) {
-            if (row[x] >= cells.threshold)
-                continue;
-            top = std::min(top, y);
-            bottom = y;
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-    }
-    return bottom < top ? QRectF() : QRectF(left, top, right - left + 1, bottom - top + 1);
-}
+QRectF cellInk(const Cells& cells, long cell) { return QRectF(cells.ink(cell, 0.5)); }
 
 double sharedArea(const QRectF& a, const QRectF& b) {
     const QRectF both = a.intersected(b);
