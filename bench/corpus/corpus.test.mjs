@@ -5,6 +5,7 @@ import { describe, it } from 'node:test';
 import { pickCondition } from './conditions.mjs';
 import { ctcDecode, detectionSize, layout, planes, regionsOf, sample } from './ppocr-steps.mjs';
 import { textScreens, textTruth, widgetScreens, widgetTruth } from './screens.mjs';
+import { cutAtBottom } from './shot.mjs';
 import { rng } from './words.mjs';
 
 describe('the PP-OCRv4 peer', () => {
@@ -121,6 +122,23 @@ describe('the wide set’s truth', () => {
       for (const [name, make] of Object.entries(widgetScreens))
         assert.ok(widgetTruth(make(rng(seed))).lines.length >= 2, name);
     }
+  });
+});
+
+describe('a shot’s bottom edge', () => {
+  const line = (text, top, bottom) => ({ text, top, bottom });
+  const page = [line('first', 20, 40), line('second', 50, 70), line('third', 80, 100)];
+
+  it('keeps the lines above the edge, leaves out those below, and lets a crossed line be read or not', () => {
+    const { lines, optional } = cutAtBottom(page, 60);
+    assert.deepEqual(lines.map((l) => l.text), ['first']);
+    assert.deepEqual(optional, ['second']);
+  });
+
+  it('keeps a line that ends on the edge whole, and every line of a page that ends above it', () => {
+    assert.deepEqual(cutAtBottom(page, 70).lines.map((l) => l.text), ['first', 'second']);
+    assert.deepEqual(cutAtBottom(page, 70).optional, []);
+    assert.deepEqual(cutAtBottom(page, 1000), { lines: page, optional: [] });
   });
 });
 

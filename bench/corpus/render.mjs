@@ -13,6 +13,7 @@ import { join } from 'node:path';
 import { kinds, languages } from './kinds.mjs';
 import { degrade, pickCondition, subpixelFontconfig } from './conditions.mjs';
 import { families } from './screens.mjs';
+import { cutAtBottom, windowSize } from './shot.mjs';
 import { wideKinds } from './wide.mjs';
 import { rng } from './words.mjs';
 
@@ -49,7 +50,7 @@ function palette(dark, variant) {
 
 // Runs in the page: every drawn character with its box, grouped into the lines a
 // reader sees, region by region; list markers as drawn; table cells.
-function readTruth() {
+function readTruth(view) {
   const root = document.getElementById('page');
   const marked = [...root.querySelectorAll('[data-col]')];
   const regions = marked.length ? marked : [root];
@@ -63,9 +64,11 @@ function readTruth() {
     return quoted ? quoted[1].trim() : null;
   };
   const box = root.getBoundingClientRect();
-  // A block wider than the page is cut at the page's edge in the picture; what lies past
-  // the edge is not on the screen, so it is not in the truth either.
-  const pastEdge = (rect) => rect.left + rect.width / 2 > box.right;
+  // A block wider than the page is cut at the page's edge in the picture, and a page wider
+  // than the window at the window's; what lies past the edge is not on the screen, so it is
+  // not in the truth either.
+  const right = Math.min(box.right, view.width);
+  const pastEdge = (rect) => rect.left + rect.width / 2 > right;
   const lines = [];
   // A monospace block's lines are its source lines: each character's column is its
   // place in the line, whatever the font's advance rounds to.
@@ -222,24 +225,24 @@ for (let index = 0; index < pageCount; ++index) {
   const contextKey = `${scale} ${condition === 'subpixel'}`;
   if (!contexts.has(contextKey)) {
     const owner = condition === 'subpixel' ? subpixelBrowser : browser;
-    contexts.set(contextKey, await owner.newContext({ viewport: { width: 1400, height: 1000 }, deviceScaleFactor: scale }));
+    contexts.set(contextKey, await owner.newContext({ viewport: windowSize, deviceScaleFactor: scale }));
   }
   const page = await contexts.get(contextKey).newPage();
   await page.setContent(html, { waitUntil: 'load' });
   await page.evaluate(() => document.fonts.ready);
-  const truth = await page.evaluate(readTruth);
+  const truth = await page.evaluate(readTruth, windowSize);
   const clip = { ...truth.box };
-  let lines = truth.lines;
-  let optional = [];
-  if (made.cutBottom !== undefined && lines.length > 3) {
+  // A page taller than the window is shot down to the window's bottom edge.
+  let bottom = windowSize.height;
+  if (made.cutBottom !== undefined && truth.lines.length > 3) {
     // The drag's bottom edge crosses a line past the middle of the page.
-    const sorted = lines.slice().sort((a, b) => a.bottom - b.bottom);
+    const sorted = truth.lines.slice().sort((a, b) => a.bottom - b.bottom);
     const crossed = sorted[Math.floor(sorted.length * (0.55 + pr.next() * 0.35))];
     const edge = crossed.top + (crossed.bottom - crossed.top) * made.cutBottom;
     clip.height = Math.round(edge - clip.y);
-    optional = lines.filter((l) => l.top < edge && l.bottom > edge).map((l) => l.text);
-    lines = lines.filter((l) => l.bottom <= edge);
+    bottom = Math.min(bottom, edge);
   }
+  const { lines, optional } = cutAtBottom(truth.lines, bottom);
   const name = String(index).padStart(4, '0');
   await page.screenshot({ path: join(out, `${name}.png`), clip, animations: 'disabled' });
   await page.close();
