@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace ZantrelReading {
@@ -26,17 +27,31 @@ struct Bracket {
     bool opening = false;
 };
 
+// A glyph's ink no darker than this many levels off its ground is not measured.
+constexpr int leastContrast = 64;
+
+// The box of the bracket's ink: its shape, or for a glyph too thin for its shape to fill
+// its box (a small or light one), the ink within the box against the box's own ground.
+std::optional<QRect> bracketInk(const Bracket& bracket, const QRectF& line, const QImage& gray,
+                                const std::vector<InkShape>& shapes) {
+    if (const std::optional<GlyphInk> ink = inkOf(*bracket.glyph, line, shapes))
+        return QRect(static_cast<int>(ink->left), static_cast<int>(ink->top), static_cast<int>(ink->width),
+                     static_cast<int>(ink->bottom - ink->top));
+    const QRectF box = bracket.glyph->box & QRectF(bracket.glyph->box.left(), line.top(), bracket.glyph->box.width(), line.height());
+    return localInk(gray, box.toAlignedRect(), leastContrast);
+}
+
 // Whether the glyph's ink is one shape whose outer side (the left of an opening bracket)
 // is a straight stem.
 bool hasStraightSide(const Bracket& bracket, const QRectF& line, const QImage& gray, int threshold,
                      const std::vector<InkShape>& shapes) {
-    const std::optional<GlyphInk> ink = inkOf(*bracket.glyph, line, shapes);
-    if (!ink)
+    const std::optional<QRect> ink = bracketInk(bracket, line, gray, shapes);
+    if (!ink || ink->isEmpty())
         return false;
-    const int left = static_cast<int>(ink->left);
-    const int right = left + static_cast<int>(ink->width) - 1;
-    const int top = static_cast<int>(ink->top);
-    const int bottom = static_cast<int>(ink->bottom) - 1;
+    const int left = ink->left();
+    const int right = ink->right();
+    const int top = ink->top();
+    const int bottom = ink->bottom();
     if (top < 0 || bottom >= gray.height() || left < 0 || right >= gray.width() || bottom - top < 4)
         return false;
     const int edge = bracket.opening ? left : right;
@@ -53,22 +68,25 @@ void settleBracketPairs(std::vector<LineWords>& lines, const QImage& gray, int t
     for (LineWords& line : lines) {
         std::vector<Bracket> open;
         for (WordBox& word : line.words) {
-            if (!glyphsSpell(word)) {
-                open.clear();
+            const std::optional<std::vector<const GlyphBox*>> glyphs = glyphsOfCharacters(word);
+            if (!glyphs) {
+                // A bracket whose ink cannot be found breaks the nesting; other words leave it.
+                if (std::any_of(word.text.begin(), word.text.end(),
+                                [](QChar c) { return opens.contains(c) || closes.contains(c); }))
+                    open.clear();
                 continue;
             }
-            qsizetype at = 0;
-            for (const GlyphBox& glyph : word.glyphs) {
-                Bracket bracket{&word, at, &glyph};
-                at += glyph.text.size();
-                if (glyph.text.size() != 1)
+            for (qsizetype at = 0; at < word.text.size(); ++at) {
+                const GlyphBox* glyph = (*glyphs)[static_cast<std::size_t>(at)];
+                if (!glyph)
                     continue;
-                if ((bracket.kind = opens.indexOf(glyph.text.front())) >= 0) {
+                Bracket bracket{&word, at, glyph};
+                if ((bracket.kind = opens.indexOf(word.text[at])) >= 0) {
                     bracket.opening = true;
                     open.push_back(bracket);
                     continue;
                 }
-                if ((bracket.kind = closes.indexOf(glyph.text.front())) < 0 || open.empty())
+                if ((bracket.kind = closes.indexOf(word.text[at])) < 0 || open.empty())
                     continue;
                 const Bracket first = open.back();
                 open.pop_back();

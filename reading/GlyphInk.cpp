@@ -208,6 +208,24 @@ bool glyphsSpell(const WordBox& word) {
     return !word.glyphs.empty() && spelled == word.text;
 }
 
+std::optional<std::vector<const GlyphBox*>> glyphsOfCharacters(const WordBox& word) {
+    const bool oneEach = std::all_of(word.glyphs.begin(), word.glyphs.end(),
+                                     [](const GlyphBox& glyph) { return glyph.text.size() == 1; });
+    if (oneEach && !word.glyphs.empty() && word.glyphs.size() == static_cast<std::size_t>(word.text.size())) {
+        std::vector<const GlyphBox*> glyphs;
+        for (const GlyphBox& glyph : word.glyphs)
+            glyphs.push_back(&glyph);
+        return glyphs;
+    }
+    if (!glyphsSpell(word))
+        return std::nullopt;
+    std::vector<const GlyphBox*> glyphs;
+    for (const GlyphBox& glyph : word.glyphs)
+        for (qsizetype k = 0; k < glyph.text.size(); ++k)
+            glyphs.push_back(glyph.text.size() == 1 ? &glyph : nullptr);
+    return glyphs;
+}
+
 std::optional<QRect> localInk(const QImage& gray, const QRect& area, int contrast) {
     const QRect inside = area.intersected(gray.rect());
     if (inside.isEmpty())

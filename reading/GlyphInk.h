@@ -110,6 +110,12 @@ std::optional<BaselineInk> baselineInk(const std::vector<const InkShape*>& inLin
 // The word's glyphs spell its text.
 bool glyphsSpell(const WordBox& word);
 
+// The glyph each character of the word's text was read from: where the glyphs spell the
+// text, or where each glyph read one character and a rule respelled the word character
+// for character since. A character of a glyph read as several has none. Nothing where the
+// glyphs no longer tell which ink each character stands on.
+std::optional<std::vector<const GlyphBox*>> glyphsOfCharacters(const WordBox& word);
+
 // The box of the ink in `area` of `gray` darker than halfway between the area's lightest
 // and darkest pixels: a small mark fainter than the page's ink threshold (a light dot on
 // a coloured ground) measured against its own ground. Nothing where the area's pixels

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QColor>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -16,27 +17,33 @@ using namespace ZantrelReading;
 
 namespace {
 
-// `drawn` in a fixed-width font, read as `read`, each glyph boxed on the ink of its cell.
-QString settled(const QString& drawn, const QString& read) {
+// `drawn` in a fixed-width font of `size` pixels and `ink` grey, read as `read`, each
+// glyph boxed on the ink of its cell, a pixel wider than it where `loose`; the word was
+// read as `glyphs` before a rule respelled it as `read`, where given.
+QString settled(const QString& drawn, const QString& read, int size = 20, int ink = 0, bool loose = false,
+                const QString& glyphs = {}) {
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
-    mono.setPixelSize(20);
+    mono.setPixelSize(size);
     const double cell = QFontMetricsF(mono).horizontalAdvance(u'm');
     QImage picture(static_cast<int>(cell * drawn.size()) + 40, 50, QImage::Format_Grayscale8);
     picture.fill(255);
     {
         QPainter painter(&picture);
         painter.setFont(mono);
+        painter.setPen(QColor(ink, ink, ink));
         painter.drawText(QPointF(20, 35), drawn);
     }
-    const int threshold = inkThreshold(picture);
+    // A page whose other text is black: the light ink's threshold is the black text's.
+    const int threshold = ink == 0 ? inkThreshold(picture) : 176;
     const std::vector<InkShape> shapes = inkShapes(picture, threshold);
+    const QString asRead = glyphs.isEmpty() ? read : glyphs;
     WordBox word{read, QRectF(), 0.5f};
     for (qsizetype k = 0; k < read.size(); ++k) {
-        QRect ink;
+        QRect box;
         for (const InkShape& shape : shapes)
             if (std::floor((shape.box.center().x() - 20) / cell) == k)
-                ink = ink.united(shape.box);
-        word.glyphs.push_back({read.mid(k, 1), QRectF(ink)});
+                box = box.united(shape.box);
+        word.glyphs.push_back({asRead.mid(k, 1), QRectF(box).adjusted(0, 0, loose ? 1 : 0, 0)});
     }
     std::vector<LineWords> lines{{QRectF(picture.rect()), {word}}};
     settleBracketPairs(lines, picture, threshold, shapes);
@@ -53,4 +60,20 @@ TEST(BracketPairs, ABracketReadAsAnotherKindIsSquareWhereItsInkIsAStem) {
     // Brackets that bend out are left as read: the pair cannot say which is wrong.
     EXPECT_EQ(settled(QStringLiteral("s{i]"), QStringLiteral("s{i]")), QStringLiteral("s{i]"));
     EXPECT_EQ(settled(QStringLiteral("f(x]"), QStringLiteral("f(x]")), QStringLiteral("f(x]"));
+}
+
+TEST(BracketPairs, ASmallLightBracketAndOneRespelledSinceItWasReadAreMeasuredToo) {
+    if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Mono")))
+        GTEST_SKIP() << "needs DejaVu Sans Mono";
+    // Black or grey ink drawn small, boxed a pixel wider than its shape.
+    for (const int size : {10, 12, 14})
+        for (const int ink : {0, 100}) {
+            EXPECT_EQ(settled(QStringLiteral("[0]"), QStringLiteral("(0]"), size, ink, true), QStringLiteral("[0]"))
+                << size << " px, ink " << ink;
+            EXPECT_EQ(settled(QStringLiteral("(0]"), QStringLiteral("(0]"), size, ink, true), QStringLiteral("(0]"))
+                << size << " px, ink " << ink;
+        }
+    // A figure mended after the word was read leaves its brackets' ink where it was.
+    EXPECT_EQ(settled(QStringLiteral("[0]"), QStringLiteral("(0]"), 20, 0, false, QStringLiteral("(O]")),
+              QStringLiteral("[0]"));
 }

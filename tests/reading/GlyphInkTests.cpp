@@ -131,3 +131,25 @@ TEST(GlyphInk, BaselineInkStandsOnTheMostBottomsAndLeavesHangersOut) {
     line.erase(line.begin() + 1, line.begin() + 3);
     EXPECT_FALSE(baselineInk(line));
 }
+
+TEST(GlyphInk, EachCharacterFindsTheGlyphItWasReadFrom) {
+    const auto glyph = [](const char* text, double left) { return GlyphBox{QString::fromUtf8(text), QRectF(left, 0, 8, 12)}; };
+    // Respelled character for character after it was read: each glyph still stands under its character.
+    const WordBox respelled{QStringLiteral("[2026"), QRectF(0, 0, 40, 12), 0.9f,
+                            {glyph("(", 0), glyph("2", 8), glyph("6", 16), glyph("2", 24), glyph("6", 32)}};
+    const std::optional<std::vector<const GlyphBox*>> glyphs = glyphsOfCharacters(respelled);
+    ASSERT_TRUE(glyphs);
+    ASSERT_EQ(glyphs->size(), 5u);
+    EXPECT_EQ((*glyphs)[0], &respelled.glyphs[0]);
+    EXPECT_EQ((*glyphs)[4], &respelled.glyphs[4]);
+
+    // A glyph read as two characters stands under neither alone.
+    const WordBox pair{QStringLiteral("a]b"), QRectF(0, 0, 16, 12), 0.9f, {glyph("a]", 0), glyph("b", 8)}};
+    const std::optional<std::vector<const GlyphBox*>> paired = glyphsOfCharacters(pair);
+    ASSERT_TRUE(paired);
+    EXPECT_EQ(*paired, (std::vector<const GlyphBox*>{nullptr, nullptr, &pair.glyphs[1]}));
+
+    // A word grown or shrunk since it was read no longer tells, nor does one read without glyphs.
+    EXPECT_FALSE(glyphsOfCharacters(WordBox{QStringLiteral("a]bc"), QRectF(), 0.9f, pair.glyphs}));
+    EXPECT_FALSE(glyphsOfCharacters(WordBox{QStringLiteral("ab"), QRectF(), 0.9f, {}}));
+}
