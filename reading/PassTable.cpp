@@ -179,7 +179,7 @@ constexpr Pass<PageContext> pageTable[] = {
     {"closing-quotes", PassStage::glyph, "A double quote after \"„\" is the mark the languages pair with it",
      [](PageContext& c) { restoreClosingQuotes(c.lines, c.languages); }},
     {"quote-pairs", PassStage::glyph, "Both marks of a quotation read half typewriter take the kind their ink shows",
-     [](PageContext& c) { settleQuotePairs(c.lines, c.page.image, c.shapes); }},
+     [](PageContext& c) { settleQuotePairs(c.lines, c.page.image, c.shapes, c.measured.cell.has_value()); }},
     {"bracket-pairs", PassStage::glyph, "A pair of brackets of two kinds, one square, is made square where the ink says",
      [](PageContext& c) { settleBracketPairs(c.lines, c.page.image, c.threshold, c.shapes); }},
 };

@@ -2,6 +2,7 @@
 
 #include "reading/Apostrophes.h"
 
+#include <cmath>
 #include <optional>
 
 namespace ZantrelReading {
@@ -72,9 +73,57 @@ std::optional<QRect> markInk(const WordBox& word, qsizetype index, qsizetype mar
     return found->box;
 }
 
+// Where a mark's ink sits in its box: how far down its weight lies and how far its upper
+// half stands right of its lower half, both in parts of its height.
+struct MarkShape {
+    double fall = 0;
+    double lean = 0;
+    int height = 0;
+};
+
+std::optional<MarkShape> shapeOf(const QImage& gray, const QRect& box) {
+    const QRect area = box & gray.rect();
+    if (area.height() < 3)
+        return std::nullopt;
+    const int middle = area.top() + area.height() / 2;
+    double weight = 0, rows = 0;
+    double upperWeight = 0, upperX = 0, lowerWeight = 0, lowerX = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* line = gray.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double ink = 255 - line[x];
+            weight += ink;
+            rows += ink * (y - area.top() + 0.5);
+            (y < middle ? upperWeight : lowerWeight) += ink;
+            (y < middle ? upperX : lowerX) += ink * x;
+        }
+    }
+    if (weight <= 0 || upperWeight <= 0 || lowerWeight <= 0)
+        return std::nullopt;
+    const double height = area.height();
+    return MarkShape{rows / weight / height, (upperX / upperWeight - lowerX / lowerWeight) / height, area.height()};
+}
+
+// A typographic pair opens and closes with marks turned about (a "6" and a "9"); a
+// typewriter pair with one mark twice. Nothing where the two are neither plainly.
+std::optional<bool> sameMarks(const QImage& gray, const QRect& first, const QRect& last) {
+    const std::optional<MarkShape> a = shapeOf(gray, first);
+    const std::optional<MarkShape> b = shapeOf(gray, last);
+    if (!a || !b || std::abs(a->height - b->height) > 1)
+        return std::nullopt;
+    const double fall = std::abs(a->fall - b->fall);
+    const double lean = std::abs(a->lean - b->lean);
+    if (fall < 0.05 && lean < 0.08)
+        return true;
+    if (fall > 0.1 || lean > 0.16)
+        return false;
+    return std::nullopt;
+}
+
 }  // namespace
 
-void settleQuotePairs(std::vector<LineWords>& lines, const QImage& gray, const std::vector<InkShape>& shapes) {
+void settleQuotePairs(std::vector<LineWords>& lines, const QImage& gray, const std::vector<InkShape>& shapes,
+                      bool fixedWidth) {
     for (LineWords& line : lines) {
         struct Mark {
             WordBox* word;
@@ -112,22 +161,32 @@ void settleQuotePairs(std::vector<LineWords>& lines, const QImage& gray, const s
             for (const Mark* mark : {&first, &last})
                 for (qsizetype k = mark->run.from; k < mark->run.to; ++k)
                     (isStraight(mark->word->text[k]) ? straight : curly) = true;
-            if (!straight || !curly)
+            // A fixed-width font draws its typewriter quotes as upright ticks, so there a
+            // typographic pair is held to its ink as well.
+            if (!curly || (!straight && !fixedWidth))
                 continue;
             std::optional<bool> leaning;
             bool agreed = true;
+            std::vector<QRect> inks;
             for (const Mark* mark : {&first, &last}) {
                 const std::optional<QRect> ink = markInk(*mark->word, mark->index, mark->marks, shapes);
                 if (!ink) {
                     agreed = false;
                     break;
                 }
+                inks.push_back(*ink);
                 const bool leans = isCurlyMark(gray, *ink);
                 if (leaning && *leaning != leans)
                     agreed = false;
                 leaning = leans;
             }
-            if (!agreed || !leaning)
+            // A fixed-width font's typewriter marks may taper like a comma: there one mark
+            // drawn twice is the surer sign.
+            if (fixedWidth && inks.size() == 2 && sameMarks(gray, inks[0], inks[1]).value_or(false)) {
+                agreed = true;
+                leaning = false;
+            }
+            if (!agreed || !leaning || (!straight && *leaning))
                 continue;
             const bool dual = first.run.family == Family::dual;
             const QChar opening = *leaning ? QChar(dual ? 0x201C : 0x2018) : QChar(dual ? u'"' : u'\'');

@@ -7,25 +7,39 @@ using namespace ZantrelReading;
 namespace {
 
 // A word of 10 px cells, dark on white, drawn from `ink`: a mark is "|" (an upright
-// stroke, typewriter) or "/" (a stroke leaning like a comma, typographic); any other
+// stroke, typewriter), "/" (a stroke leaning like a comma), "9" (a comma, head on top:
+// a typographic closing mark) or "6" (the comma turned about: an opening one); any other
 // character is a solid letter. The recognizer's reading, `read`, has one glyph per cell.
-std::string settle(const QString& ink, const QString& read) {
+// `fixedWidth` is whether the page's lines prove a fixed-width font.
+std::string settle(const QString& ink, const QString& read, bool fixedWidth = false) {
     QImage gray(20 + 10 * static_cast<int>(ink.size()), 40, QImage::Format_Grayscale8);
     gray.fill(255);
     WordBox word{read, QRectF(10, 10, 10.0 * static_cast<double>(ink.size()), 20), 0.9f};
+    const auto dot = [&gray](int x, int y, int width) {
+        for (int dx = 0; dx < width; ++dx)
+            gray.scanLine(y)[x + dx] = 0;
+    };
     for (qsizetype i = 0; i < ink.size(); ++i) {
         const int left = 10 + 10 * static_cast<int>(i);
-        const bool mark = ink[i] == u'|' || ink[i] == u'/';
+        const QChar c = ink[i];
+        const bool mark = c == u'|' || c == u'/' || c == u'9' || c == u'6';
         for (int y = 10; y < (mark ? 18 : 30); ++y) {
-            // A leaning stroke moves a pixel left every three rows down.
-            const int x = left + 4 + (ink[i] == u'/' ? (18 - y) / 3 : 0);
-            for (int dx = 0; dx < (mark ? 2 : 8); ++dx)
-                gray.scanLine(y)[mark ? x + dx : left + 1 + dx] = 0;
+            const bool head = (c == u'9') == (y < 14);
+            if (!mark)
+                dot(left + 1, y, 8);
+            else if (c == u'|' || c == u'/')
+                // A leaning stroke moves a pixel left every three rows down.
+                dot(left + 4 + (c == u'/' ? (18 - y) / 3 : 0), y, 2);
+            else if (head)
+                dot(c == u'9' ? left + 4 : left + 3, y, 3);
+            else
+                // The tail runs down and left from the head, or up and right to it.
+                dot(c == u'9' ? left + 5 - (y - 14) / 2 : left + 6 - (y - 10) / 2, y, 1);
         }
         word.glyphs.push_back({QString(read[i]), QRectF(left, 10, 10, mark ? 8 : 20)});
     }
     std::vector<LineWords> lines{{word.box, {word}}};
-    settleQuotePairs(lines, gray, inkShapes(gray, 128));
+    settleQuotePairs(lines, gray, inkShapes(gray, 128), fixedWidth);
     return lines.front().words.front().text.toStdString();
 }
 
@@ -50,4 +64,19 @@ TEST(QuotePairs, PairsOfOneKindAndPairsInDoubtStayAsRead) {
     EXPECT_EQ(settle("|ab|", "'ab\u201D"), "'ab\u201D");
     // An apostrophe between letters opens nothing: the quotation is the one after it.
     EXPECT_EQ(settle("a|b(|c|)", "a\u2019b('c\u2019)"), "a\u2019b('c')");
+}
+
+TEST(QuotePairs, OnAFixedWidthPageOneMarkDrawnTwiceIsTypewriterQuotes) {
+    // Upright marks read typographic, in code's font: its quotes.
+    EXPECT_EQ(settle("a(|b|)", "a(\u2018b\u2019)", true), "a('b')");
+    EXPECT_EQ(settle("||b||", "\u201C\u201Cb\u201D\u201D", true), "\"\"b\"\"");
+    // A font whose typewriter quote leans: both marks alike, so not a "6" and a "9".
+    EXPECT_EQ(settle("/ab/", "\u2018ab\u2019", true), "'ab'");
+    EXPECT_EQ(settle("/ab/", "'ab\u2019", true), "'ab'");
+    // Typographic marks keep their kind, and a mixed pair of them takes it.
+    EXPECT_EQ(settle("6ab9", "\u2018ab\u2019", true), "\u2018ab\u2019");
+    EXPECT_EQ(settle("6ab9", "'ab\u2019", true), "\u2018ab\u2019");
+    // Typewriter marks read as such stay; without a proven font, a typographic pair stays.
+    EXPECT_EQ(settle("6ab9", "'ab'", true), "'ab'");
+    EXPECT_EQ(settle("/ab/", "\u2018ab\u2019"), "\u2018ab\u2019");
 }
