@@ -694,6 +694,61 @@ bool noTail(const GlyphSight& sight) {
            weight.down <= 1.4 * weight.across + 0.55;
 }
 
+// --- zones: a time's zone letter "Z" read as a "2". Seconds have two figures, so a third
+// after them is no figure of the time; a "Z" opens with a flat bar about as wide as its
+// foot.
+
+bool closesClockTime(const GlyphSight& sight) {
+    static const QRegularExpression time(QStringLiteral("\\d\\d:\\d\\d:\\d\\d(?:\\.\\d+)?$"));
+    const QString& text = sight.word.text;
+    const bool last = sight.at + 1 == text.size() || !text[sight.at + 1].isLetterOrNumber();
+    return last && time.match(QStringView(text).left(sight.at)).hasMatch();
+}
+
+// The ink's widest run in the given rows.
+int widestRun(const GlyphSight& sight, const QRect& box, int from, int to) {
+    int widest = 0;
+    for (int y = from; y <= to; ++y) {
+        std::optional<int> left, right;
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (sight.gray.constScanLine(y)[x] < sight.threshold) {
+                left = left.value_or(x);
+                right = x;
+            }
+        if (left)
+            widest = std::max(widest, *right - *left + 1);
+    }
+    return widest;
+}
+
+// The dark pixels' bounds in the glyph's box, where its own ink is not told apart.
+std::optional<QRect> inkInBox(const GlyphSight& sight) {
+    if (sight.ink)
+        return sight.ink;
+    if (!sight.glyph)
+        return std::nullopt;
+    const QRect area = sight.glyph->box.toAlignedRect() & sight.gray.rect();
+    QRect found;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (sight.gray.constScanLine(y)[x] < sight.threshold)
+                found |= QRect(x, y, 1, 1);
+    return found.isEmpty() ? std::nullopt : std::optional<QRect>(found);
+}
+
+bool flatTop(const GlyphSight& sight) {
+    const std::optional<QRect> ink = inkInBox(sight);
+    if (!ink)
+        return false;
+    const QRect& box = *ink;
+    if (box.height() < 5 || box != (box & sight.gray.rect()) || box.width() < 3)
+        return false;
+    const int top = widestRun(sight, box, box.top(), box.top());
+    const int foot = widestRun(sight, box, box.bottom(), box.bottom());
+    // A "2" opens with the crown of its arc, well short of its foot.
+    return foot > 0 && top >= 0.8 * foot;
+}
+
 // --- signs the recognizer's models cannot write: each is read as the part of it they can.
 
 // The ink shapes in the glyph's columns, top to bottom.
@@ -1330,6 +1385,7 @@ const std::vector<Confusion>& confusions() {
         {"ones", u"7", u'1', u"1", inFigure, barlessTop},
         {"points", u",", u'.', u".", insideWord, noTail},
         {"points", u";", u':', u":", insideWord, noTail},
+        {"zones", u"2", u'Z', u"", closesClockTime, flatTop},
         {"relations", u"<", u'\u2264', u"", anywhere, barUnderLeftChevron},
         {"relations", u">", u'\u2265', u"", anywhere, barUnderRightChevron},
         {"relations", u"2", u'\u2265', u">=", anywhere, barUnderRightChevron},

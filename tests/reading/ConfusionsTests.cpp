@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace ZantrelReading;
 using Platform::Recognition::SymbolChoice;
 
@@ -206,6 +208,22 @@ const QStringList plainSix{
     QStringLiteral("######.."), QStringLiteral("##...##."), QStringLiteral("##....##"), QStringLiteral(".##..##."),
     QStringLiteral("..####.."),
 };
+
+// Glyphs seven columns wide with a blank one after each, set side by side from `glyphs`:
+// "0" a ring, ":" a colon, "Z" a flat bar over a diagonal, "2" an arc over one.
+QStringList setInCells(const QString& glyphs) {
+    static const std::map<QChar, QStringList> shapes{
+        {u'0', {"..###..", ".#...#.", "#.....#", "#.....#", "#.....#", "#.....#", "#.....#", "#.....#", ".#...#.", "..###.."}},
+        {u':', {".......", ".......", "..##...", "..##...", ".......", ".......", ".......", "..##...", "..##...", "......."}},
+        {u'Z', {"#######", "#######", ".....##", "....##.", "...##..", "..##...", ".##....", "##.....", "#######", "#######"}},
+        {u'2', {"..###..", ".#####.", "##...##", ".....##", "....##.", "...##..", "..##...", ".##....", "#######", "#######"}},
+    };
+    QStringList rows(10);
+    for (const QChar c : glyphs)
+        for (int y = 0; y < 10; ++y)
+            rows[y] += shapes.at(c)[y] + u'.';
+    return rows;
+}
 
 }  // namespace
 
@@ -780,4 +798,11 @@ TEST(ConfusionsInkDecides, ABowlTouchingTheLetterBeforeItIsCutFromItsInk) {
     };
     EXPECT_EQ(settle(touching(smallC), QStringLiteral("pes"), choices({u"e", u"c"})), "pcs");
     EXPECT_EQ(settle(touching(smallE), QStringLiteral("pes"), choices({u"e", u"c"})), "pes");
+}
+
+TEST(ConfusionsInkDecides, AFigureAfterATimesSecondsIsItsZoneWhereItOpensWithAFlatBar) {
+    EXPECT_EQ(settle(setInCells(QStringLiteral("00:00:00Z")), QStringLiteral("00:00:002")), "00:00:00Z");
+    // A "2" drawn as one, and a figure after minutes only, stay as read.
+    EXPECT_EQ(settle(setInCells(QStringLiteral("00:00:002")), QStringLiteral("00:00:002")), "00:00:002");
+    EXPECT_EQ(settle(setInCells(QStringLiteral("00:0Z")), QStringLiteral("00:02")), "00:02");
 }
