@@ -329,8 +329,6 @@ void rereadUnsureWords(tesseract::TessBaseAPI& api, const QImage& band, std::vec
     api.SetPageSegMode(tesseract::PSM_AUTO);
 }
 
-namespace {
-
 // A crop read alone, scaled up on a white margin: so a glyph or a figure is read more
 // surely. Nothing when the engine fails. Sets the crop as the engine's picture.
 std::optional<std::vector<LineWords>> readEnlarged(tesseract::TessBaseAPI& api, const QImage& crop, int scale,
@@ -346,8 +344,6 @@ std::optional<std::vector<LineWords>> readEnlarged(tesseract::TessBaseAPI& api, 
         return std::nullopt;
     return collectLines(api);
 }
-
-}  // namespace
 
 // A lone glyph read as several characters over the same ink is read again alone and
 // larger as one character. Sets the band again after, the engine in `mode`.

@@ -15,6 +15,7 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
 private:
     tesseract::TessBaseAPI& api_;
 };
+
+// A crop read alone, scaled up on a white margin: so a glyph or a figure is read more
+// surely. Nothing when the engine fails. Sets the crop as the engine's picture.
+std::optional<std::vector<LineWords>> readEnlarged(tesseract::TessBaseAPI& api, const QImage& crop, int scale,
+                                                   double glyph, tesseract::ETEXT_DESC& monitor);
 
 // A line of small print is read again alone from the page's own pixels, at the scale its
 // glyphs need. Sets the engine's picture: the band is set again after.

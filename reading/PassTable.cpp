@@ -31,6 +31,7 @@
 #include "reading/MonospaceSpacing.h"
 #include "reading/Periods.h"
 #include "reading/QuotePairs.h"
+#include "reading/RaisedFigures.h"
 #include "reading/RowPieces.h"
 #include "reading/SharpS.h"
 #include "reading/SmallEll.h"
@@ -128,6 +129,8 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { markListLines(c.lines, c.band, c.threshold, c.shapes, c.measured.glyph); }},
     {"figure-points", PassStage::word, "A figure without the point its ink holds, or with characters its ink lacks, is read again",
      [](BandContext& c) { restorePoints(c.api, c.band, c.lines, c.shapes, c.measured.glyph, c.monitor); }},
+    {"raised-figures", PassStage::glyph, "A small raised figure the reading passed over is read again alone and put back as a power",
+     [](BandContext& c) { restoreRaisedFigures(c.api, c.band, c.lines, c.shapes, c.measured.glyph, c.monitor); }},
     {"confusions", PassStage::glyph, "A glyph read as a look-alike the recognizer also weighed takes it where its ink or its place says so",
      [](BandContext& c) { settleConfusions(c.lines, c.band, c.threshold, c.shapes, c.known, c.measured.glyph); }},
     {"dump-rows", PassStage::line, "A hex dump's row is read cell by cell: its text column shows its bytes",
