@@ -5,6 +5,7 @@
 #include "reading/GlyphInk.h"
 #include "reading/CharacterShapes.h"
 #include "reading/MonospaceSpacing.h"
+#include "reading/RadicalSigns.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -1401,6 +1402,7 @@ const std::vector<Confusion>& confusions() {
         {"micro", u"uU", u'\u00b5', u"", anywhere, tailedU},
         {"micro", u"p", u'\u00b5', u"", headsUnitAfterFigure, tailedU},
         {"relations", u"=~", u'\u2248', u"", anywhere, twoWaves},
+        {"roots", u"Vv\u00a5Y", u'\u221a', u"", anywhere, radicalBeforeFigure},
         {"greek", u"B\u00df", u'\u03b2', u"", anywhere, descendingCapital},
         {"greek", u"p", u'\u03b2', u"", apartFromLetters, descendingCapital},
         {"greek", u"a", u'\u03b1', u"", inFormula, bowlDownTheGlyph},
