@@ -656,6 +656,22 @@ MarkWeight weightOf(const QImage& gray, int threshold, const QRect& mark) {
     return result;
 }
 
+// A figure's ink: its piece of the word's ink, or where the word's ink would not fall
+// apart by its characters, the tallest shape in its glyph's columns.
+std::optional<QRect> figureInk(const GlyphSight& sight, qsizetype at) {
+    if (sight.pieces)
+        return (*sight.pieces)[static_cast<std::size_t>(at)];
+    if (!sight.glyph)
+        return std::nullopt;
+    const QRectF& box = sight.word.glyphs[static_cast<std::size_t>(at)].box;
+    const QRectF columns(box.left(), sight.line.box.top(), box.width(), sight.line.box.height());
+    std::optional<QRect> tallest;
+    for (const InkShape* shape : sight.grid.centredIn(columns))
+        if (!tallest || shape->box.height() > tallest->height())
+            tallest = shape->box;
+    return tallest;
+}
+
 // The line's baseline and x-height; on a line of figures alone, its figures' foot and
 // about two thirds of their height.
 std::optional<LineHeights> markHeights(const GlyphSight& sight) {
@@ -663,16 +679,29 @@ std::optional<LineHeights> markHeights(const GlyphSight& sight) {
         return line;
     std::optional<int> foot;
     int height = 0;
-    for (qsizetype i = 0; sight.pieces && i < sight.word.text.size(); ++i) {
+    for (qsizetype i = 0; i < sight.word.text.size(); ++i) {
         if (!sight.word.text[i].isDigit())
             continue;
-        const QRect& digit = (*sight.pieces)[static_cast<std::size_t>(i)];
-        foot = std::max(foot.value_or(0), digit.bottom());
-        height = std::max(height, digit.height());
+        const std::optional<QRect> digit = figureInk(sight, i);
+        if (!digit)
+            continue;
+        foot = std::max(foot.value_or(0), digit->bottom());
+        height = std::max(height, digit->height());
     }
     if (!foot)
         return std::nullopt;
     return LineHeights{.baseline = static_cast<double>(*foot), .xHeight = 0.7 * height, .capHeight = {}};
+}
+
+// The darkest level within the box: the strokes of the text it holds.
+int darkestIn(const QImage& gray, const QRect& box) {
+    const QRect inside = box & gray.rect();
+    int darkest = 255;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const uchar* line = gray.constScanLine(y);
+        darkest = std::min<int>(darkest, *std::min_element(line + inside.left(), line + inside.right() + 1));
+    }
+    return darkest;
 }
 
 // A dot on the baseline, small and low, whose ink neither hangs below its middle nor curls
@@ -688,8 +717,9 @@ bool noTail(const GlyphSight& sight) {
         mark.bottom() > heights->baseline + 0.3 * x || mark.height() > mark.width() + 1)
         return false;
     const MarkWeight weight = weightOf(sight.gray, sight.threshold, mark);
-    // A faint mark's shape is lost in its blur: the ink cannot tell, the reading stays.
-    if (weight.darkest > sight.threshold / 2)
+    // A faint mark's shape is lost in its blur: the ink cannot tell, the reading stays. Faint
+    // is against its own word's strokes: a gray or coloured line's marks are as light as it.
+    if (weight.darkest > (sight.threshold + darkestIn(sight.gray, sight.word.box.toAlignedRect())) / 2)
         return false;
     return weight.hang <= 0.25 * mark.height() && weight.lean >= -0.1 * mark.width() &&
            weight.down <= 1.4 * weight.across + 0.55;
@@ -748,6 +778,24 @@ bool flatTop(const GlyphSight& sight) {
     const int foot = widestRun(sight, box, box.bottom(), box.bottom());
     // A "2" opens with the crown of its arc, well short of its foot.
     return foot > 0 && top >= 0.8 * foot;
+// Closing a word after a letter, a figure or a bracket ("sshd[412];", "timeout;"), where a
+// colon and a semicolon stand alike often: only the ink tells.
+bool endsWord(const GlyphSight& sight) {
+    const QString& text = sight.word.text;
+    return sight.at > 0 && sight.at + 1 == text.size() &&
+           (text[sight.at - 1].isLetterOrNumber() || QStringView(u")]}\"'").contains(text[sight.at - 1]));
+}
+
+// A colon's two dots are one shape twice over; a semicolon's lower mark is its comma,
+// another shape than the dot above it, however small its tail.
+bool twinDots(const GlyphSight& sight) {
+    const std::vector<QRect> stack = stackOf(sight);
+    if (stack.size() != 2 || stack[0].size() != stack[1].size() || stack[1].top() <= stack[0].bottom())
+        return false;
+    const MarkWeight upper = weightOf(sight.gray, sight.threshold, stack[0]);
+    const MarkWeight lower = weightOf(sight.gray, sight.threshold, stack[1]);
+    return std::abs(upper.hang - lower.hang) <= 0.2 * stack[1].height() &&
+           std::abs(upper.lean - lower.lean) <= 0.1 * stack[1].width() && noTail(sight);
 }
 
 // --- signs the recognizer's models cannot write: each is read as the part of it they can.
@@ -1387,6 +1435,7 @@ const std::vector<Confusion>& confusions() {
         {"points", u",", u'.', u".", insideWord, noTail},
         {"points", u";", u':', u":", insideWord, noTail},
         {"zones", u"2", u'Z', u"", closesClockTime, flatTop},
+        {"points", u";", u':', u":", endsWord, twinDots},
         {"relations", u"<", u'\u2264', u"", anywhere, barUnderLeftChevron},
         {"relations", u">", u'\u2265', u"", anywhere, barUnderRightChevron},
         {"relations", u"2", u'\u2265', u">=", anywhere, barUnderRightChevron},

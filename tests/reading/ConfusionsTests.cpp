@@ -36,6 +36,24 @@ std::string settle(const QStringList& rows, const QString& read, const std::vect
     return lines.front().words.front().text.toStdString();
 }
 
+// The same, the word's ink drawn at gray `stroke` but for the columns from `markFrom` on,
+// drawn at gray `mark`: a coloured line's text, or a mark fainter than its word.
+std::string settleShaded(const QStringList& rows, const QString& read, int stroke, int mark, int markFrom) {
+    QImage picture = GlyphTests::drawGlyphs(rows);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.constScanLine(y)[x] < 128)
+                picture.scanLine(y)[x] = static_cast<uchar>(x >= margin + 2 * markFrom ? mark : stroke);
+    const QRectF box = QRectF(picture.rect()).adjusted(margin, margin, -margin, -margin);
+    const double width = box.width() / static_cast<double>(read.size());
+    std::vector<GlyphBox> glyphs;
+    for (qsizetype i = 0; i < read.size(); ++i)
+        glyphs.push_back({read.mid(i, 1), QRectF(box.left() + static_cast<double>(i) * width, box.top(), width, box.height())});
+    std::vector<LineWords> lines{{box.adjusted(0, -3, 0, 3), {WordBox{read, box, 0.9f, glyphs}}}};
+    settleConfusions(lines, picture, 128, inkShapes(picture, 128), {});
+    return lines.front().words.front().text.toStdString();
+}
+
 std::vector<SymbolChoice> choices(std::initializer_list<const char16_t*> texts) {
     std::vector<SymbolChoice> weighed;
     for (const char16_t* text : texts)
@@ -241,6 +259,29 @@ TEST(ConfusionsInkDecides, APointOrColonReadAsACommaOrSemicolonInAWordIsOneWhere
     EXPECT_EQ(settle(letterSemicolon, QStringLiteral("n;n")), "n;n");
     // Where the recognizer never weighed a point, the comma stays.
     EXPECT_EQ(settle(letterPointLetter, QStringLiteral("n,n"), choices({u",", u";"})), "n,n");
+}
+
+TEST(ConfusionsInkDecides, AColonClosingAWordIsOneWhereItsTwoDotsAreOneShapeTwice) {
+    const auto first = [](const QStringList& rows) {
+        QStringList cut;
+        for (const QString& row : rows)
+            cut.push_back(row.left(10));
+        return cut;
+    };
+    EXPECT_EQ(settle(first(letterColon), QStringLiteral("n;")), "n:");
+    EXPECT_EQ(settle(first(letterSemicolon), QStringLiteral("n;")), "n;");
+    // A semicolon alone is no word's end: nothing tells it from its neighbours' punctuation.
+    EXPECT_EQ(settle(first(letterColon).replaceInStrings(QStringLiteral("####"), QStringLiteral("....")),
+                     QStringLiteral(";")),
+              ";");
+}
+
+TEST(ConfusionsInkDecides, AMarkAsDarkAsItsGrayWordIsMeasuredAndAFainterOneStays) {
+    // A gray line's point is as light as its letters, and its shape tells.
+    EXPECT_EQ(settleShaded(letterPointLetter, QStringLiteral("n,n"), 100, 100, 5), "n.n");
+    EXPECT_EQ(settleShaded(letterCommaLetter, QStringLiteral("n,n"), 100, 100, 5), "n,n");
+    // A point far fainter than the black letters beside it is blurred past telling.
+    EXPECT_EQ(settleShaded(letterPointLetter, QStringLiteral("n,n"), 0, 100, 5), "n,n");
 }
 
 TEST(ConfusionsInkDecides, AMarkedZeroIsAZeroWhateverDigitItWasReadAs) {
