@@ -61,6 +61,76 @@ bool hasStraightSide(const Bracket& bracket, const QRectF& line, const QImage& g
     return rows >= stemShare * (bottom - top + 1);
 }
 
+// Glyphs a square bracket is read as in a fixed-width or bitmap face.
+const QString squareLookAlikes = QStringLiteral("lL1I|t\u00a3C({");
+
+// Whether the glyph's ink is one shape drawn as a square bracket: a straight stem on its
+// outer side, meeting a bar at its head and one at its foot in square corners, the bars
+// reaching across its width; between them, nothing off the stem's half.
+bool isSquareBracket(const GlyphBox& glyph, bool opening, const QRectF& line, const QImage& gray, int threshold,
+                     const std::vector<InkShape>& shapes) {
+    const std::optional<GlyphInk> ink = inkOf(glyph, line, shapes);
+    if (!ink)
+        return false;
+    const int left = static_cast<int>(ink->left);
+    const int right = left + static_cast<int>(ink->width) - 1;
+    const int top = static_cast<int>(ink->top);
+    const int bottom = static_cast<int>(ink->bottom) - 1;
+    const int height = bottom - top + 1;
+    if (top < 0 || bottom >= gray.height() || left < 0 || right >= gray.width() || height < 6 || right - left < 2 ||
+        right - left + 1 > 0.8 * height)
+        return false;
+    const auto inked = [&](int x, int y) { return gray.constScanLine(y)[x] < threshold; };
+    const int stem = opening ? left : right;
+    const int far = opening ? right : left;
+    const int step = opening ? 1 : -1;
+    int stemRows = 0;
+    for (int y = top; y <= bottom; ++y)
+        stemRows += inked(stem, y) ? 1 : 0;
+    if (stemRows < stemShare * height || !inked(stem, top) || !inked(stem, bottom) || !inked(stem + step, top) ||
+        !inked(stem + step, bottom))
+        return false;
+    // The bars: each reaches the far side within its two rows.
+    const auto barReaches = [&](int from, int to) {
+        for (int y = from; y <= to; ++y)
+            if (inked(far, y))
+                return true;
+        return false;
+    };
+    if (!barReaches(top, top + 1) || !barReaches(bottom - 1, bottom))
+        return false;
+    const int half = (left + right + 1) / 2;
+    for (int y = top + 2; y <= bottom - 2; ++y)
+        for (int x = left; x <= right; ++x)
+            if (inked(x, y) && (opening ? x > half : x < half))
+                return false;
+    return true;
+}
+
+// A word holding one square bracket whose partner it lacks: of the glyphs on the partner's
+// side, the one look-alike whose ink is the partner's shape becomes it. Two such, or none,
+// and the word stays as read.
+void settleLonePartner(WordBox& word, const QRectF& line, const QImage& gray, int threshold,
+                       const std::vector<InkShape>& shapes) {
+    const qsizetype openings = word.text.count(opens[square]);
+    const qsizetype closings = word.text.count(closes[square]);
+    if (openings + closings != 1)
+        return;
+    const bool opening = closings == 1;
+    const qsizetype lone = word.text.indexOf(opening ? closes[square] : opens[square]);
+    std::optional<qsizetype> found;
+    for (qsizetype at = opening ? 0 : lone + 1; at < (opening ? lone : word.text.size()); ++at) {
+        if (!squareLookAlikes.contains(word.text[at]) ||
+            !isSquareBracket(word.glyphs[static_cast<std::size_t>(at)], opening, line, gray, threshold, shapes))
+            continue;
+        if (found)
+            return;
+        found = at;
+    }
+    if (found)
+        word.text[*found] = (opening ? opens : closes)[square];
+}
+
 }  // namespace
 
 void settleBracketPairs(std::vector<LineWords>& lines, const QImage& gray, int threshold,
@@ -76,6 +146,8 @@ void settleBracketPairs(std::vector<LineWords>& lines, const QImage& gray, int t
                     open.clear();
                 continue;
             }
+            if (word.glyphs.size() == static_cast<std::size_t>(word.text.size()))
+                settleLonePartner(word, line.box, gray, threshold, shapes);
             for (qsizetype at = 0; at < word.text.size(); ++at) {
                 const GlyphBox* glyph = (*glyphs)[static_cast<std::size_t>(at)];
                 if (!glyph)

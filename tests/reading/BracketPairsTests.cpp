@@ -19,11 +19,14 @@ namespace {
 
 // `drawn` in a fixed-width font of `size` pixels and `ink` grey, read as `read`, each
 // glyph boxed on the ink of its cell, a pixel wider than it where `loose`; the word was
-// read as `glyphs` before a rule respelled it as `read`, where given.
+// read as `glyphs` before a rule respelled it as `read`, where given. `bitmap` draws it
+// without anti-aliasing, as a terminal's bitmap face stands.
 QString settled(const QString& drawn, const QString& read, int size = 20, int ink = 0, bool loose = false,
-                const QString& glyphs = {}) {
+                const QString& glyphs = {}, bool bitmap = false) {
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setPixelSize(size);
+    if (bitmap)
+        mono.setStyleStrategy(QFont::NoAntialias);
     const double cell = QFontMetricsF(mono).horizontalAdvance(u'm');
     QImage picture(static_cast<int>(cell * drawn.size()) + 40, 50, QImage::Format_Grayscale8);
     picture.fill(255);
@@ -76,4 +79,16 @@ TEST(BracketPairs, ASmallLightBracketAndOneRespelledSinceItWasReadAreMeasuredToo
     // A figure mended after the word was read leaves its brackets' ink where it was.
     EXPECT_EQ(settled(QStringLiteral("[0]"), QStringLiteral("(0]"), 20, 0, false, QStringLiteral("(O]")),
               QStringLiteral("[0]"));
+}
+
+TEST(BracketPairs, ALoneSquareBracketsPartnerReadAsALookAlikeIsSquareWhereItsInkIsABracket) {
+    if (!QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Mono")))
+        GTEST_SKIP() << "needs DejaVu Sans Mono";
+    EXPECT_EQ(settled(QStringLiteral("d[4]:"), QStringLiteral("dl4]:"), 20, 0, false, {}, true), QStringLiteral("d[4]:"));
+    EXPECT_EQ(settled(QStringLiteral("d[4]"), QStringLiteral("d[41"), 20, 0, false, {}, true), QStringLiteral("d[4]"));
+    // Letters that a bracket is read as keep their reading where their ink is theirs.
+    EXPECT_EQ(settled(QStringLiteral("dl4]"), QStringLiteral("dl4]"), 20, 0, false, {}, true), QStringLiteral("dl4]"));
+    EXPECT_EQ(settled(QStringLiteral("dL4]"), QStringLiteral("dL4]"), 20, 0, false, {}, true), QStringLiteral("dL4]"));
+    EXPECT_EQ(settled(QStringLiteral("dC4]"), QStringLiteral("dC4]"), 20, 0, false, {}, true), QStringLiteral("dC4]"));
+    EXPECT_EQ(settled(QStringLiteral("[t1]"), QStringLiteral("[t1]"), 20, 0, false, {}, true), QStringLiteral("[t1]"));
 }
