@@ -1436,6 +1436,7 @@ const std::vector<Confusion>& confusions() {
         {"points", u";", u':', u":", insideWord, noTail},
         {"zones", u"2", u'Z', u"", closesClockTime, flatTop},
         {"points", u";", u':', u":", endsWord, twinDots},
+        {"points", u"3", u':', u"", anywhere, twinDots},
         {"relations", u"<", u'\u2264', u"", anywhere, barUnderLeftChevron},
         {"relations", u">", u'\u2265', u"", anywhere, barUnderRightChevron},
         {"relations", u"2", u'\u2265', u">=", anywhere, barUnderRightChevron},

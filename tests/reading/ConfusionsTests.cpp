@@ -270,6 +270,14 @@ TEST(ConfusionsInkDecides, AColonClosingAWordIsOneWhereItsTwoDotsAreOneShapeTwic
     };
     EXPECT_EQ(settle(first(letterColon), QStringLiteral("n;")), "n:");
     EXPECT_EQ(settle(first(letterSemicolon), QStringLiteral("n;")), "n;");
+    // A clock's colon read as a "3" between its fields: two dots are no figure.
+    const QStringList oneColonOne{
+        QStringLiteral("..##........##."), QStringLiteral(".###.......###."), QStringLiteral("..##...##...##."),
+        QStringLiteral("..##...##...##."), QStringLiteral("..##........##."), QStringLiteral("..##...##...##."),
+        QStringLiteral(".####..##..####"), QStringLiteral("..............."),
+    };
+    EXPECT_EQ(settle(oneColonOne, QStringLiteral("131")), "1:1");
+    EXPECT_EQ(settle(threeOne, QStringLiteral("31")), "31");
     // A semicolon alone is no word's end: nothing tells it from its neighbours' punctuation.
     EXPECT_EQ(settle(first(letterColon).replaceInStrings(QStringLiteral("####"), QStringLiteral("....")),
                      QStringLiteral(";")),
