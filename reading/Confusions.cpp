@@ -717,9 +717,11 @@ bool noTail(const GlyphSight& sight) {
         mark.bottom() > heights->baseline + 0.3 * x || mark.height() > mark.width() + 1)
         return false;
     const MarkWeight weight = weightOf(sight.gray, sight.threshold, mark);
-    // A faint mark's shape is lost in its blur: the ink cannot tell, the reading stays. Faint
-    // is against its own word's strokes: a gray or coloured line's marks are as light as it.
-    if (weight.darkest > (sight.threshold + darkestIn(sight.gray, sight.word.box.toAlignedRect())) / 2)
+    // A faint mark's shape is lost in its blur: the ink cannot tell, the reading stays. A gray
+    // or coloured line drawn without blur is as light as its marks: a mark about as dark as
+    // its word's strokes is no blur.
+    const int strokes = darkestIn(sight.gray, sight.word.box.toAlignedRect());
+    if (weight.darkest > std::max(sight.threshold / 2, strokes + (sight.threshold - strokes) / 4))
         return false;
     return weight.hang <= 0.25 * mark.height() && weight.lean >= -0.1 * mark.width() &&
            weight.down <= 1.4 * weight.across + 0.55;
