@@ -1221,7 +1221,15 @@ bool undottedStem(const GlyphSight& sight) {
     const bool overOrUnder = std::any_of(stack.begin(), stack.end(), [&](const QRect& other) {
         return other != stem && other.right() >= stem.left() && other.left() <= stem.right();
     });
-    if (overOrUnder || stem.width() * 3 > stem.height() || stem != (stem & sight.gray.rect()))
+    // A box reaching from a neighbour's stem over a dotted one ("li" boxed as the "i") holds
+    // the dot the letter read stands for, beside the stem taken for it.
+    const bool dottedBeside = std::any_of(stack.begin(), stack.end(), [&](const QRect& dot) {
+        return dot != stem && std::any_of(stack.begin(), stack.end(), [&](const QRect& under) {
+                   return under != stem && under != dot && under.top() > dot.bottom() &&
+                          under.left() <= dot.right() && under.right() >= dot.left();
+               });
+    });
+    if (overOrUnder || dottedBeside || stem.width() * 3 > stem.height() || stem != (stem & sight.gray.rect()))
         return false;
     const std::optional<LineHeights> heights = heightsOf(sight);
     const bool pastSmallLetters = heights && stem.top() <= heights->baseline - 1.25 * heights->xHeight &&

@@ -81,8 +81,9 @@ bool crossedByVerticalRule(const QImage& gray, const QRect& box, int threshold, 
         // just above: one side is enough, with the other reaching the box's edge.
         if ((top <= box.top() - reach && bottom >= box.bottom()) || (top <= box.top() && bottom >= box.bottom() + reach))
             return true;
-        // Anti-aliasing may leave the side's last pixel a shade too light.
-        if (frames && top <= box.top() + 2 && bottom >= box.bottom() - 2 &&
+        // Anti-aliasing may leave the side's last pixel a shade too light. A side stands
+        // as tall as the text it frames: a dash's bar fills its own flat box too.
+        if (frames && top <= box.top() + 2 && bottom >= box.bottom() - 2 && 2 * (bottom - top + 1) >= reach &&
             (longRowNear(gray, x, top, threshold, 2 * reach) || longRowNear(gray, x, bottom, threshold, 2 * reach)))
             return true;
     }

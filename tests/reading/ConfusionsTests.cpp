@@ -755,6 +755,9 @@ TEST(ConfusionsInkDecides, AnIWithoutADotOverItsStemIsAnEll) {
     // Boxed over the "r" beside it as well, the stroke still shows no dot.
     EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctrl+S"), QStringLiteral("Save Ctri+S"), {}, choices({u"i", u"l"}), 8), "Save Ctrl+S");
     EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctri+S"), QStringLiteral("Save Ctri+S"), {}, choices({u"i", u"l"}), 8), "Save Ctri+S");
+    // Boxed from the "l" beside it, a dotted "i" stays: the dot is in the box.
+    EXPECT_EQ(settleDrawn(QStringLiteral("foo-cli now"), QStringLiteral("foo-cli now"), {}, choices({u"i", u"l"}), 6),
+              "foo-cli now");
     // Read alone, with its one small letter run into the "t": the stroke reaches the
     // capitals' tops, where an "i" that lost its dot stops at the small letters'.
     const std::vector<SymbolChoice> weighed = choices({u"i", u"l"});

@@ -1488,3 +1488,22 @@ TEST(StrayMarksOfCapitalWords, AShortWordAsTallAsItsCapitalStaysAndATallerFrameS
         kept.append(word.text);
     EXPECT_EQ(kept, QStringList({"La"}));
 }
+
+TEST(StrayMarksOfCapitalWords, AHeadingsDashLongerThanAFrameEdgeStays) {
+    // "2.4.1 — notes" in a heading twice the body's size: the dash's bar, three pixels thick,
+    // fills its flat box and runs longer than a frame's edge, yet no side stands up from it.
+    QImage gray(200, 60, QImage::Format_Grayscale8);
+    gray.fill(255);
+    for (int y = 30; y <= 32; ++y)
+        std::fill_n(gray.scanLine(y) + 60, 40, uchar{30});
+    for (const QRect& glyph : {QRect(20, 20, 4, 22), QRect(120, 26, 4, 16)})
+        for (int y = glyph.top(); y <= glyph.bottom(); ++y)
+            std::fill_n(gray.scanLine(y) + glyph.left(), glyph.width(), uchar{30});
+    std::vector<LineWords> lines{{QRectF(20, 20, 110, 22),
+                                  {WordBox{"1", QRectF(20, 20, 4, 22), 0.95f},
+                                   WordBox{"\u2014", QRectF(60, 30, 40, 3), 0.9f},
+                                   WordBox{"n", QRectF(120, 26, 4, 16), 0.95f}}}};
+    dropStrayMarks(lines, gray, 128, 12.5);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front().words.size(), 3u);
+}
