@@ -102,7 +102,13 @@ std::vector<CellReread> cellsToReread(const DocumentTable& table) {
             // "n/a" or a dash stays: only a number with a slip in it is read again.
             const auto digits = std::count_if(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); });
             const auto letters = std::count_if(text.begin(), text.end(), [](QChar ch) { return ch.isLetter(); });
-            if (digits > 0 && digits >= letters)
+            // A word of letters beside the figures ("5 Mar 2024" among times) was read, not
+            // slipped: a reading with figures alone would drop it.
+            const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+            const bool spelledWord = std::any_of(words.begin(), words.end(), [](const QString& word) {
+                return word.size() > 1 && std::all_of(word.begin(), word.end(), [](QChar ch) { return ch.isLetter(); });
+            });
+            if (digits > 0 && digits >= letters && !spelledWord)
                 rereads.push_back({CellReread::Kind::number, r, c, numericCharacters()});
             else if (digits == 0 && !text.contains(u' ') && mostlyNumbers(table.rows[r]))
                 rereads.push_back({CellReread::Kind::alone, r, c, {}});

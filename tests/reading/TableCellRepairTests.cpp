@@ -46,6 +46,8 @@ TEST(TableCellRepair, SlippedNumbersInNumericColumnsAndSlippedCodesBesideCodesAr
         {CellReread::Kind::code, 0, 3, QStringLiteral("0123456789Q")},
     };
     EXPECT_EQ(rereads, expected);
+    // A date among times holds a month's name, no slip.
+    EXPECT_TRUE(cellsToReread(table({{"File", "Modified"}, {"a", "17:06"}, {"b", "5 Mar 2024"}, {"c", "17:06"}})).empty());
     // Words in a column of words, and a lone code in a row, are left alone.
     EXPECT_TRUE(cellsToReread(table({{"Name", "Code"}, {"Anna", "Q2"}, {"Ben", "Bl"}})).empty());
     // Beside a single code, a cell that is that code with a slipped digit is read again;
