@@ -15,6 +15,8 @@ constexpr qsizetype longestIconWord = 4;
 // row; a bold glyph at screen sizes leaves more of its box as ground, or has a counter
 // or a gap between its legs.
 constexpr double blobFill = 0.65;
+// Filled this much, a shape is solid.
+constexpr double solidFill = 0.8;
 // Blobs at least this share of the text's glyph height both ways: a period or a dot is
 // smaller, a stem narrower.
 constexpr double blobSide = 0.5;
@@ -41,17 +43,28 @@ int counterLevel(const QImage& gray, const QRect& box, int threshold) {
     return std::min(threshold, (darkest + ground + 1) / 2);
 }
 
-bool isBlob(const QImage& gray, int threshold, const InkShape& shape, double glyph) {
+// `sign`: read as a sign drawn in strokes ("®"), which a shape this full cannot be,
+// whatever ground shows inside it (a file's icon draws its lines of text there). A bold
+// small letter can fill as much, all but its counter.
+bool isBlob(const QImage& gray, int threshold, const InkShape& shape, double glyph, bool sign) {
     const QRect& box = shape.box;
-    return box.width() >= blobSide * glyph && box.height() >= blobSide * glyph &&
-           static_cast<double>(shape.ink) >= blobFill * box.width() * box.height() &&
+    const double area = static_cast<double>(box.width()) * box.height();
+    if (box.width() < blobSide * glyph || box.height() < blobSide * glyph || static_cast<double>(shape.ink) < blobFill * area)
+        return false;
+    return (sign && static_cast<double>(shape.ink) >= solidFill * area) ||
            !hasGroundInside(gray, box, counterLevel(gray, box, threshold));
 }
 
 bool isIcon(const QImage& gray, int threshold, const WordBox& word, const std::vector<InkShape>& shapes, double glyph) {
     const QString text = word.text.trimmed();
+    // Signs drawn in strokes ("®", "©"); not the shapes list markers take ("■"), which
+    // are solid.
+    const auto drawnSign = [](QChar c) {
+        return c.category() == QChar::Symbol_Other && !(c >= u'\u25a0' && c <= u'\u25ff');
+    };
+    const bool sign = !text.isEmpty() && std::all_of(text.begin(), text.end(), drawnSign);
     if (text.isEmpty() || text.size() > longestIconWord ||
-        !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+        !(sign || std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); })))
         return false;
     long all = 0;
     long blobs = 0;
@@ -59,7 +72,7 @@ bool isIcon(const QImage& gray, int threshold, const WordBox& word, const std::v
         if (!word.box.contains(QRectF(shape.box).center()))
             continue;
         all += shape.ink;
-        blobs += isBlob(gray, threshold, shape, glyph) ? shape.ink : 0;
+        blobs += isBlob(gray, threshold, shape, glyph, sign) ? shape.ink : 0;
     }
     return all > 0 && static_cast<double>(blobs) >= blobInk * static_cast<double>(all);
 }

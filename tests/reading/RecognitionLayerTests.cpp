@@ -1137,6 +1137,26 @@ TEST(IconWordsOnFaintPages, ABoldLettersGrayCounterIsGroundAndAFilledIconStillGo
     EXPECT_EQ(lines.front().words.front().text, QStringLiteral("a"));
 }
 
+TEST(IconWordsOnFaintPages, AFilesIconReadAsASignGoesAndAListsSquareStays) {
+    // A document icon on a selected row, read as "®": a filled page with its lines of text
+    // drawn light inside it. A square marker as big, read as "■", stays for the list pass.
+    QImage gray(120, 40, QImage::Format_Grayscale8);
+    gray.fill(246);
+    for (int y = 8; y < 24; ++y) {
+        std::fill_n(gray.scanLine(y) + 10, 12, uchar{90});
+        std::fill_n(gray.scanLine(y) + 60, 12, uchar{90});
+    }
+    for (const int y : {12, 16, 20})
+        std::fill_n(gray.scanLine(y) + 13, 6, uchar{240});
+    std::vector<LineWords> lines{{QRectF(8, 8, 70, 16),
+                                  {WordBox{"\u00ae", QRectF(10, 8, 12, 16), 0.6f},
+                                   WordBox{"\u25a0", QRectF(60, 8, 12, 16), 0.6f}}}};
+    dropIconWords(lines, gray, 225, inkShapes(gray, 225), 12);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.front().words.size(), 1u);
+    EXPECT_EQ(lines.front().words.front().text, QStringLiteral("\u25a0"));
+}
+
 TEST(LostSpacesBeforeUnits, AFigureAndItsUnitASpaceApartAreTwoWords) {
     for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
         SCOPED_TRACE(family);
