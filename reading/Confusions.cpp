@@ -780,6 +780,8 @@ bool flatTop(const GlyphSight& sight) {
     const int foot = widestRun(sight, box, box.bottom(), box.bottom());
     // A "2" opens with the crown of its arc, well short of its foot.
     return foot > 0 && top >= 0.8 * foot;
+}
+
 // Closing a word after a letter, a figure or a bracket ("sshd[412];", "timeout;"), where a
 // colon and a semicolon stand alike often: only the ink tells.
 bool endsWord(const GlyphSight& sight) {
