@@ -34,6 +34,7 @@
 #include "reading/RaisedFigures.h"
 #include "reading/RowPieces.h"
 #include "reading/SharpS.h"
+#include "reading/SizeUnits.h"
 #include "reading/SmallEll.h"
 #include "reading/SmallL.h"
 #include "reading/StackedLines.h"
@@ -165,6 +166,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { numberDumpRows(c.lines); }},
     {"look-alikes", PassStage::page, "\"l\" and \"1\" are told apart by the page's own sure glyphs",
      [](PageContext& c) { settleLookAlikes(c.lines, c.page.image, c.shapes); }},
+    {"size-units", PassStage::page, "A size's unit letter read as the figure it looks like is told by the page's own units and figures",
+     [](PageContext& c) { restoreSizeUnits(c.lines, c.page.image, c.threshold, c.shapes); }},
     {"option-letter-o", PassStage::word, "An option's zero no taller than small letters is \"o\"",
      [](PageContext& c) { restoreOptionLetterO(c.lines, c.shapes); }},
     {"file-mode-ink", PassStage::line, "A listing row's lost mode is read from its ink",
