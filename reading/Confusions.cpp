@@ -1439,6 +1439,8 @@ const std::vector<Confusion>& confusions() {
         {"hex figures", u"D", u'd', u"d", inSmallHexWord, nullptr},
         {"units", u"6", u'G', u"G", endsFigure, openBowl},
         {"device names", u"@OQoeB", u'0', rings, inDeviceName, figureRing},
+        {"device names", u"@", u'0', u"", inDeviceName, unweighedZeroRing},
+        {"device names", u"OQ", u'0', u"0", inDeviceName, unweighedZeroRing},
         {"device names", u"itlI|", u'1', u"1", inDeviceName, figureStem},
         {"eights", u"35", u'8', u"8", anywhere, closedBowls},
         {"open bowls", u"e", u'c', u"c", anywhere, openOnItsRight},

@@ -121,6 +121,10 @@ TEST(ConfusionsDeviceNames, AFigureOfADevicesNameReadAsALetterIsTheFigureWhereIt
     EXPECT_EQ(settled({{"/dev/nvme1n1p2", "/dev/nvme1nip2", "           1  ", 0.05f},
                        {"/dev/sdai", "/dev/sdai", "        1", 0.05f}}),
               (QStringList{"/dev/nvme1n1p2", "/dev/sdai"}));
+    // A marked zero read as a sign no device name holds is its zero by its ink alone, and
+    // one read as a capital where the recognizer gave the zero little weight.
+    EXPECT_EQ(settled({{"/dev/nvme0n1p2", "/dev/nvme@n1p2"}, {"/dev/nvme0n1p1", "/dev/nvmeOn1p1", "         0    ", 0.05f}}),
+              (QStringList{"/dev/nvme0n1p2", "/dev/nvme0n1p1"}));
     // A "t" falls short of the "d", an "i" has its dot, and the device's own letters stay.
     EXPECT_EQ(settled({{"/dev/root", "/dev/root", "        1", 0.4f},
                        {"/dev/sdai", "/dev/sdai", "        1"},
