@@ -68,6 +68,19 @@ bool claims(const GlyphBox& glyph, const QRect& shape, const ShapesByLeft& line)
     return own >= largest;
 }
 
+// Whether ink stands right under the shape, across most of its columns: the shape is the
+// top of a glyph broken off it (a serif "t"'s, in faint ink), no power of its own.
+bool brokenOffBelow(const QRect& shape, const ShapesByLeft& line, double gap) {
+    const auto from = std::lower_bound(line.shapes.begin(), line.shapes.end(), shape.left() - line.widest,
+                                       [](const InkShape& a, int left) { return a.box.left() < left; });
+    for (auto other = from; other != line.shapes.end() && other->box.left() <= shape.right(); ++other) {
+        const int overlap = std::min(other->box.right(), shape.right()) - std::max(other->box.left(), shape.left()) + 1;
+        if (other->box.top() > shape.bottom() && other->box.top() - shape.bottom() <= gap && 2 * overlap >= shape.width())
+            return true;
+    }
+    return false;
+}
+
 // A figure read surely is one the recognizer gave at least this confidence.
 constexpr float sureFigure = 0.75f;
 
@@ -85,10 +98,12 @@ std::vector<RaisedInk> uncoveredRaisedInk(const LineWords& line, const std::vect
     for (const InkShape& shape : shapes) {
         const QRect& box = shape.box;
         // A power ends well above the baseline, about as tall as a small letter: a dot, a
-        // quote's stroke or a rule is none.
-        if (box.bottom() + 1 > heights->baseline - 0.4 * x || box.height() < 0.45 * x || box.height() > 1.1 * x ||
+        // quote's stroke, a rule or a speck of a faint glyph is none.
+        if (box.bottom() + 1 > heights->baseline - 0.4 * x || box.height() < 0.6 * x || box.height() > 1.1 * x ||
             box.width() < 0.2 * box.height() || box.width() > 1.2 * box.height() ||
             box.top() < heights->baseline - 2.2 * x)
+            continue;
+        if (brokenOffBelow(box, byLeft, std::max(2.0, 0.25 * x)))
             continue;
         // Within a word, or right after one: a power follows what it raises.
         const double middle = QRectF(box).center().x();

@@ -60,6 +60,11 @@ TEST(RaisedFigures, InkOnTheLineOrFarFromAnyWordIsNoPower) {
                                  // A small glyph sitting low, and raised ink a word's width away.
                                  shape(29, 33, 5, 7), shape(60, 26, 5, 7)};
     EXPECT_TRUE(uncoveredRaisedInk(line, shapes).empty());
+    // A faint "t" whose top broke off its body, and a speck beside it too short for a figure.
+    LineWords faint{QRectF(0, 24, 400, 20), {word({glyph("a", 10, 8), glyph("n", 20, 8), glyph("t", 30, 5), glyph("e", 37, 8)})}};
+    EXPECT_TRUE(uncoveredRaisedInk(faint, {shape(10, 30, 8, 10), shape(20, 30, 8, 10), shape(30, 23, 3, 6), shape(30, 30, 5, 10),
+                                           shape(37, 30, 8, 10), shape(46, 26, 2, 5)})
+                    .empty());
     // Without small letters or figures the line has no heights to go by.
     LineWords signs{QRectF(0, 24, 400, 20), {word({glyph("+", 10, 8), glyph("=", 20, 8)})}};
     EXPECT_TRUE(uncoveredRaisedInk(signs, {shape(10, 30, 8, 8), shape(20, 32, 8, 6), shape(29, 26, 5, 7)}).empty());
