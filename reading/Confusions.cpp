@@ -552,14 +552,10 @@ bool fiveWithinDigit(const GlyphSight& sight) { return keptWithinDigit(sight) &&
 
 // A "7" has a bar across its whole top; a "1" its stem's end with the start of its flag,
 // two thirds of it at most. Fewer rows than ten blur a bar into the rows below it.
-bool barlessTop(const GlyphSight& sight) {
-    if (!sight.ink)
-        return false;
-    const QRect& box = *sight.ink;
-    if (box.height() < 10 || box != (box & sight.gray.rect()) || box.width() < 3)
-        return false;
+// The ink's widest run in the given rows.
+int widestRun(const GlyphSight& sight, const QRect& box, int from, int to) {
     int widest = 0;
-    for (int y = box.top(); y < box.top() + 2; ++y) {
+    for (int y = from; y <= to; ++y) {
         std::optional<int> left, right;
         for (int x = box.left(); x <= box.right(); ++x)
             if (sight.gray.constScanLine(y)[x] < sight.threshold) {
@@ -569,7 +565,16 @@ bool barlessTop(const GlyphSight& sight) {
         if (left)
             widest = std::max(widest, *right - *left + 1);
     }
-    return widest < 0.75 * box.width();
+    return widest;
+}
+
+bool barlessTop(const GlyphSight& sight) {
+    if (!sight.ink)
+        return false;
+    const QRect& box = *sight.ink;
+    if (box.height() < 10 || box != (box & sight.gray.rect()) || box.width() < 3)
+        return false;
+    return widestRun(sight, box, box.top(), box.top() + 1) < 0.75 * box.width();
 }
 
 // --- points: a small or bitmap face's point and colon come back as a comma and a
@@ -736,22 +741,6 @@ bool closesClockTime(const GlyphSight& sight) {
     const QString& text = sight.word.text;
     const bool last = sight.at + 1 == text.size() || !text[sight.at + 1].isLetterOrNumber();
     return last && time.match(QStringView(text).left(sight.at)).hasMatch();
-}
-
-// The ink's widest run in the given rows.
-int widestRun(const GlyphSight& sight, const QRect& box, int from, int to) {
-    int widest = 0;
-    for (int y = from; y <= to; ++y) {
-        std::optional<int> left, right;
-        for (int x = box.left(); x <= box.right(); ++x)
-            if (sight.gray.constScanLine(y)[x] < sight.threshold) {
-                left = left.value_or(x);
-                right = x;
-            }
-        if (left)
-            widest = std::max(widest, *right - *left + 1);
-    }
-    return widest;
 }
 
 // The dark pixels' bounds in the glyph's box, where its own ink is not told apart.
