@@ -550,8 +550,6 @@ bool fiveWithinDigit(const GlyphSight& sight) { return keptWithinDigit(sight) &&
 
 // --- ones: an italic "1" leans and has a flag at its top, read "7".
 
-// A "7" has a bar across its whole top; a "1" its stem's end with the start of its flag,
-// two thirds of it at most. Fewer rows than ten blur a bar into the rows below it.
 // The ink's widest run in the given rows.
 int widestRun(const GlyphSight& sight, const QRect& box, int from, int to) {
     int widest = 0;
@@ -568,6 +566,8 @@ int widestRun(const GlyphSight& sight, const QRect& box, int from, int to) {
     return widest;
 }
 
+// A "7" has a bar across its whole top; a "1" its stem's end with the start of its flag,
+// two thirds of it at most. Fewer rows than ten blur a bar into the rows below it.
 bool barlessTop(const GlyphSight& sight) {
     if (!sight.ink)
         return false;
