@@ -6,6 +6,7 @@
 #include "reading/TableBandEdges.h"
 #include "reading/TableBlankRows.h"
 #include "reading/TableCellRepair.h"
+#include "reading/TableFinderSteps.h"
 #include "reading/WordGaps.h"
 
 #include <QHash>
@@ -268,6 +269,7 @@ RecognizeDocumentsRequest::Result RecognizeDocumentsRequest::perform(const QImag
     };
     // A row's strip holds the picture's pixels only: the strips are read side by side,
     // and each reading is weighed in row order against the words the rows above left.
+    const std::vector<Rule> columnRules = TableFinder::detail::withoutGlyphStrokes(rulings, words).vertical;
     std::vector<QRect> areas;
     std::vector<QImage> strips;
     for (const QRectF& band : bands) {
@@ -285,6 +287,13 @@ RecognizeDocumentsRequest::Result RecognizeDocumentsRequest::perform(const QImag
             const QColor ground = commonColour(strip);
             for (const QRectF& cell : tallCells)
                 painter.fillRect(cell.translated(-area.topLeft()).adjusted(-2, -2, 2, 2), ground);
+            // A column's rule beside a cell, read alone with the row, comes back as a
+            // glyph of the cell ("1", "(", "/"): the row is read without it.
+            for (const Rule& rule : columnRules)
+                if (rule.start <= area.top() + 1 && rule.end >= area.bottom() - 1) {
+                    const double half = rule.thickness / 2.0 + 1;
+                    painter.fillRect(QRectF(rule.position - half - area.left(), 0, 2 * half, area.height()), ground);
+                }
         }
         strips.push_back(std::move(strip));
     }

@@ -111,8 +111,9 @@ bool touchesRule(const QRectF& box, const Rulings& rulings) {
 
 }  // namespace
 
-std::vector<DocumentTable> findTables(const std::vector<TableWord>& words, const Rulings& rulings,
+std::vector<DocumentTable> findTables(const std::vector<TableWord>& words, const Rulings& drawn,
                                       const QSizeF& pictureSize) {
+    const Rulings rulings = detail::withoutGlyphStrokes(drawn, words);
     // A rule next to a word may be read as a bar or a quote mark stuck to it, or as a word
     // of such marks of its own.
     std::vector<TableWord> cleaned;

@@ -27,6 +27,10 @@ DocumentCell makeCell(IndexRange rows, IndexRange columns, const std::vector<con
 std::vector<std::vector<const TableWord*>> inkRows(const std::vector<const TableWord*>& words,
                                                    const std::vector<double>& columnEdges);
 
+// The rules that are no stroke of a glyph: a letter's stem or bar, at a large size, is as
+// long and thin as a rule, but it lies inside the box of a word of letters or figures.
+Rulings withoutGlyphStrokes(const Rulings& rulings, const std::vector<TableWord>& words);
+
 // Tables from grids of rules; the words they do not hold are left in `remaining`.
 std::vector<DocumentTable> ruledTables(const std::vector<const TableWord*>& words, const Rulings& rulings,
                                        const QSizeF& pictureSize, std::vector<const TableWord*>& remaining);

@@ -1,7 +1,12 @@
 #include "reading/TableFinder.h"
+#include "reading/TableFinderSteps.h"
+
+#include <QHash>
+#include <QPoint>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace ZantrelReading::TableFinder {
@@ -106,5 +111,52 @@ Rulings findRulings(const QImage& picture) {
     rulings.vertical = linesAlong(gray.height(), gray.width(), [&](int along, int across) { return ink(across, along); });
     return rulings;
 }
+
+namespace detail {
+
+Rulings withoutGlyphStrokes(const Rulings& rulings, const std::vector<TableWord>& words) {
+    // Words of letters or figures, by the cells of a coarse grid their boxes cover, so each
+    // rule is checked against the few words near its middle.
+    std::vector<const TableWord*> lettered;
+    double tallest = 1;
+    for (const TableWord& word : words)
+        if (std::any_of(word.text.begin(), word.text.end(), [](QChar c) { return c.isLetterOrNumber(); })) {
+            lettered.push_back(&word);
+            tallest = std::max(tallest, word.box.height());
+        }
+    if (lettered.empty())
+        return rulings;
+    const double cell = tallest;
+    auto cellOf = [&](double x, double y) { return QPoint(int(std::floor(x / cell)), int(std::floor(y / cell))); };
+    QMultiHash<QPoint, const TableWord*> grid;
+    for (const TableWord* word : lettered) {
+        const QPoint first = cellOf(word->box.left(), word->box.top());
+        const QPoint last = cellOf(word->box.right(), word->box.bottom());
+        for (int y = first.y(); y <= last.y(); ++y)
+            for (int x = first.x(); x <= last.x(); ++x)
+                grid.insert(QPoint(x, y), word);
+    }
+    // A rule stuck to a word may widen its box by a pixel or so, never by a rule's length.
+    constexpr double slack = 1.5;
+    auto inside = [&](QPointF from, QPointF to) {
+        const QPoint middle = cellOf((from.x() + to.x()) / 2, (from.y() + to.y()) / 2);
+        for (auto it = grid.constFind(middle); it != grid.cend() && it.key() == middle; ++it) {
+            const QRectF box = (*it)->box.adjusted(-slack, -slack, slack, slack);
+            if (box.left() <= from.x() && to.x() <= box.right() && box.top() <= from.y() && to.y() <= box.bottom())
+                return true;
+        }
+        return false;
+    };
+    Rulings kept;
+    for (const Rule& rule : rulings.horizontal)
+        if (!inside(QPointF(rule.start, rule.position), QPointF(rule.end, rule.position)))
+            kept.horizontal.push_back(rule);
+    for (const Rule& rule : rulings.vertical)
+        if (!inside(QPointF(rule.position, rule.start), QPointF(rule.position, rule.end)))
+            kept.vertical.push_back(rule);
+    return kept;
+}
+
+}  // namespace detail
 
 }  // namespace ZantrelReading::TableFinder

@@ -6,6 +6,7 @@
 
 #include "reading/DocumentRequest.h"
 #include "reading/TableFinder.h"
+#include "reading/TableFinderSteps.h"
 
 #include <algorithm>
 #include <exception>
@@ -97,13 +98,15 @@ QCoro::Task<Reading> read(QImage image, ReadOptions options, ReadPasses passes, 
     // without it. What is left inside a code after that goes too.
     if (readsInsideCodes(textObservations, barcodeObservations))
         textObservations = co_await passes.text(withCodesBlanked(image, barcodeObservations), options, stop);
-    const QList<TextPiece> pieces = textPieces(withoutCodeAreas(std::move(textObservations), barcodeObservations),
-                                               width, height);
+    const TextObservations outsideCodes = withoutCodeAreas(std::move(textObservations), barcodeObservations);
+    const QList<TextPiece> pieces = textPieces(outsideCodes, width, height);
     QList<FoundCode> codes = foundCodes(barcodeObservations, width, height);
 
     TextLayout layout(pieces);
     std::optional<TableText> table;
-    if (options.tables && (looksTabular(layout) || alignsInColumns(textObservations, width, height)))
+    if (options.tables &&
+        (looksTabular(layout) ||
+         standsInRuledGrid(outsideCodes, ZantrelReading::TableFinder::findRulings(image), width, height)))
         table = co_await passes.document(image, width, height, options, pieces, stop);
 
     codes = uniqueCodes(codes);
@@ -186,15 +189,26 @@ bool looksTabular(const TextLayout& layout) {
     return tabbed > 2;
 }
 
-bool alignsInColumns(const TextObservations& observations, double width, double height) {
+bool standsInRuledGrid(const TextObservations& observations, const ZantrelReading::Rulings& rulings, double width,
+                       double height) {
+    if (rulings.horizontal.empty() || rulings.vertical.empty())
+        return false;
     TextObservations proportional;
     for (const auto& observation : observations)
         if (observation.cellWidth <= 0)
             proportional.push_back(observation);
     const QSizeF size(width, height);
     const auto words = ZantrelReading::RecognizeDocumentsRequest::wordsOf(proportional, size);
-    const auto tables = ZantrelReading::TableFinder::findTables(words, {}, size);
-    return std::any_of(tables.begin(), tables.end(), [](const auto& table) { return table.rows.size() >= 3; });
+    std::vector<const ZantrelReading::TableWord*> usable;
+    for (const auto& word : words)
+        usable.push_back(&word);
+    std::vector<const ZantrelReading::TableWord*> remaining;
+    const auto tables = ZantrelReading::TableFinder::detail::ruledTables(
+        usable, ZantrelReading::TableFinder::detail::withoutGlyphStrokes(rulings, words), size, remaining);
+    return std::any_of(tables.begin(), tables.end(), [](const auto& table) {
+        return table.rows.size() >= 3 && std::any_of(table.rows.begin(), table.rows.end(),
+                                                     [](const auto& row) { return row.size() >= 2; });
+    });
 }
 
 QRectF pixelBox(const QRectF& normalized, double width, double height) {

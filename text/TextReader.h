@@ -7,6 +7,7 @@
 #include "platform/recognition/DetectBarcodesRequest.h"
 #include "reading/Observations.h"
 #include "reading/RecognizeTextRequest.h"
+#include "reading/TableFinder.h"
 #include "text/FoundCode.h"
 #include "text/ReadOptions.h"
 #include "text/Reading.h"
@@ -67,10 +68,11 @@ QList<TextPiece> textPieces(const TextObservations& observations, double width, 
 
 // Three or more rows with a wide gap, over all blocks.
 bool looksTabular(const TextLayout& layout);
-// Whether the words of proportional text stand in a table without rules of three rows or
-// more, in a picture of W × H pixels: columns a list view sets apart by little more than a
-// word space leave no wide gap for the layout to see. Fixed-width text keeps its lines.
-bool alignsInColumns(const TextObservations& observations, double width, double height);
+// Whether the words of proportional text stand in a grid of rules of three rows or more,
+// in a picture of W × H pixels: a ruled table's cells at a large scale stand too far apart
+// for the layout to see them as one row.
+bool standsInRuledGrid(const TextObservations& observations, const ZantrelReading::Rulings& rulings, double width,
+                       double height);
 
 // A normalized box (origin bottom left) in pixels of a W × H picture (origin top left);
 // no rounding, no clipping.

@@ -1,6 +1,6 @@
-// Grids without rules drawn at test time and read for real: a list view whose columns stand
-// little more than a word space apart, and calendar months, paste as rows of cells; logs
-// whose fields line up as well stay lines.
+// Grids drawn at test time and read for real: a list view whose columns stand little more
+// than a word space apart, and calendar months, paste as rows of cells; logs whose fields
+// line up as well stay lines; a web page's ruled table pastes as its rows at any scale.
 
 #include "AwaitResult.h"
 #include "TableTestSupport.h"
@@ -10,6 +10,8 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +96,68 @@ const QList<QStringList> april{{"April 2026", "", "", "", "", "", ""},
                                {"19", "20", "21", "22", "23", "24", "25"},
                                {"26", "27", "28", "29", "30", "", ""}};
 
+// A web page's table at `scale`: a bold header row, every cell framed by rules a pixel wide
+// per scale, padded as browsers pad cells.
+QImage ruledPicture(const QList<QStringList>& rows, const QString& family, double scale) {
+    QFont font = fontOf(family, int(std::lround(15 * scale)));
+    QFont bold = font;
+    bold.setBold(true);
+    const int padding = int(std::lround(4 * scale));
+    const int rule = std::max(1, int(std::lround(scale)));
+    const int pitch = QFontMetrics(bold).height() + 2 * padding + rule;
+    QList<int> widths(rows.front().size(), 0);
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        for (qsizetype c = 0; c < rows[r].size(); ++c)
+            widths[c] = std::max(widths[c], QFontMetrics(r == 0 ? bold : font).horizontalAdvance(rows[r][c]) + 2 * padding);
+    int width = rule;
+    for (const int column : widths)
+        width += column + rule;
+    const int margin = int(std::lround(24 * scale));
+    QImage picture(width + 2 * margin, pitch * int(rows.size()) + rule + 2 * margin, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x80, 0x80, 0x80));
+    for (qsizetype r = 0; r <= rows.size(); ++r)
+        painter.drawRect(margin, margin + int(r) * pitch, width, rule);
+    int x = margin;
+    for (qsizetype c = 0; c <= widths.size(); ++c) {
+        painter.drawRect(x, margin, rule, pitch * int(rows.size()) + rule);
+        if (c < widths.size())
+            x += widths[c] + rule;
+    }
+    painter.setPen(Qt::black);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        painter.setFont(r == 0 ? bold : font);
+        int left = margin + rule;
+        for (qsizetype c = 0; c < rows[r].size(); ++c) {
+            const QRect cell(left + padding, margin + int(r) * pitch + rule, widths[c] - 2 * padding, pitch - rule);
+            painter.drawText(cell, Qt::AlignVCenter | (r == 0 ? Qt::AlignHCenter : Qt::AlignLeft), rows[r][c]);
+            left += widths[c] + rule;
+        }
+    }
+    return picture;
+}
+
 }  // namespace
+
+// On a screen at twice the scale, a letter's stem or a bold bar is as long as a rule of the
+// table at one: the grid must still be cut by its rules only, no column rule read as a
+// glyph of the cell beside it ("4121 KiB"), at the scales desktops use.
+TEST(GridPictures, RuledTablesPasteAsTheirRowsAtEveryScale) {
+    const QList<QStringList> packages{{"Package", "Version", "Size"},
+                                      {"libfoo", "3.2.1", "412 KiB"},
+                                      {"foo-cli", "3.2.0", "88 KiB"},
+                                      {"foo-docs", "3.1.9", "1.2 MiB"}};
+    for (const QString& family : families)
+        for (const double scale : {1.0, 1.5, 2.0}) {
+            const std::string where = family.toStdString() + " at " + std::to_string(scale);
+            const ZantrelText::Reading reading = readingOf(ruledPicture(packages, family, scale));
+            ASSERT_TRUE(reading.table.has_value()) << where << ":\n"
+                                                   << reading.text(ZantrelText::LineMode::keep).toStdString();
+            EXPECT_EQ(reading.table->rows, packages) << where << ":\n" << reading.table->tabSeparated().toStdString();
+        }
+}
 
 // Each grid must come back in its shape, every row with its cells under their columns; the
 // recognizer may still misread a figure ("11" as "41") or drop a space inside a cell
