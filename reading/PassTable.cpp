@@ -98,8 +98,6 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { dropGlyphsWithoutCells(c.lines, c.band, c.threshold, c.shapes); }},
     {"monospace-respacing", PassStage::line, "Words read again are spaced by their fixed-width line's cells too",
      [](BandContext& c) { respaceMonospaceLines(c.lines, c.band, c.threshold, c.shapes); }},
-    {"dash-runs", PassStage::word, "A flat run of touching dashes is as many dashes as the cells it spans",
-     [](BandContext& c) { restoreDashRuns(c.lines, c.shapes, c.measured.glyph); }},
     {"short-capitals", PassStage::word, "A word of capitals no taller than small letters is made small",
      [](BandContext& c) { lowerShortCapitals(c.lines, c.shapes); }},
     {"lost-spaces", PassStage::word, "A prompt's sign and the word after it get back their space",

@@ -633,28 +633,6 @@ TEST(ShortCapitals, CapitalsNoTallerThanTheLinesSmallLettersAreMadeSmall) {
     EXPECT_EQ(lines[0].words[3].text, QStringLiteral("STAFF"));
 }
 
-TEST(DashRuns, DashesTheLayoutLeftOutBesideAWordAreAsManyAsTheCellsTheySpan) {
-    // "drw------- 2 root" read as "drw-", "-", "2", "root": five dashes went missing.
-    const MonoLine drawn = monoLine(QStringLiteral("drw------- 2 root"), 260);
-    const auto line = [&](std::vector<WordBox> words) {
-        return std::vector<LineWords>{{drawn.whole, std::move(words)}};
-    };
-    std::vector<LineWords> lost = line({{QStringLiteral("drw-"), drawn.span(0, 4), 0.9f},
-                                        {QStringLiteral("-"), drawn.span(9, 10), 0.5f},
-                                        {QStringLiteral("2"), drawn.span(11, 12), 0.9f},
-                                        {QStringLiteral("root"), drawn.span(13, 17), 0.9f}});
-    restoreDashRuns(lost, drawn.shapes, 12);
-    ASSERT_EQ(lost[0].words.size(), 3);
-    EXPECT_EQ(lost[0].words[0].text, QStringLiteral("drw-------"));
-    // Read whole, nothing is added.
-    std::vector<LineWords> read = line({{QStringLiteral("drw-------"), drawn.span(0, 10), 0.9f},
-                                        {QStringLiteral("2"), drawn.span(11, 12), 0.9f},
-                                        {QStringLiteral("root"), drawn.span(13, 17), 0.9f}});
-    restoreDashRuns(read, drawn.shapes, 12);
-    EXPECT_EQ(read[0].words[0].text, QStringLiteral("drw-------"));
-    EXPECT_EQ(read[0].words.size(), 3);
-}
-
 TEST(LostSpaces, APromptsSignACellFromTheCommandIsAWordOfItsOwn) {
     // "$ ls -l" read "$ls" and "-l"; letters stay one word however far apart their ink is.
     const MonoLine drawn = monoLine(QStringLiteral("$ ls -l i  l"), 200);
