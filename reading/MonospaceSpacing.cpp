@@ -356,9 +356,27 @@ struct LineCells {
     std::vector<std::optional<long>> cell;
 };
 
-std::optional<LineCells> lineCells(const LineWords& line, const QImage& gray, int threshold, const InkGrid& ink) {
+// A line too poor in slim and broad letters to prove its font alone (a table's row of
+// figures) stands on the cells the page's lines prove when it is evenly spaced at their width.
+std::optional<double> sharedCellWidth(const std::vector<Placed>& placed, std::optional<double> shared) {
+    if (!shared)
+        return std::nullopt;
+    const std::optional<double> even = evenCell(placed);
+    return even && std::abs(*even - *shared) <= sameCellShare * *shared ? even : std::nullopt;
+}
+
+// Which lines a cell is sought for: those that prove their font by their own glyphs, or
+// only those that do not, but are evenly spaced at the cell others proved.
+enum class Proof { own, shared };
+
+std::optional<LineCells> lineCells(const LineWords& line, const QImage& gray, int threshold, const InkGrid& ink,
+                                   Proof proof = Proof::own, std::optional<double> shared = std::nullopt) {
     std::vector<Placed> placed = placedGlyphs(line);
-    const std::optional<double> width = placed.size() > fewestPairs ? cellWidthOf(placed, ink) : std::nullopt;
+    if (placed.size() <= fewestPairs)
+        return std::nullopt;
+    std::optional<double> width = cellWidthOf(placed, ink);
+    if (proof == Proof::shared)
+        width = width ? std::nullopt : sharedCellWidth(placed, shared);
     if (!width)
         return std::nullopt;
     const auto [fitted, origin] = gridOf(placed, *width);
@@ -504,11 +522,12 @@ std::optional<double> pageCellWidth(const std::vector<LineWords>& lines, const s
     return cell;
 }
 
-void respaceMonospaceLines(std::vector<LineWords>& lines, const QImage& gray, int threshold,
-                           const std::vector<InkShape>& shapes) {
-    const InkGrid ink(shapes);
+namespace {
+
+void respaceLines(std::vector<LineWords>& lines, const QImage& gray, int threshold, const InkGrid& ink, Proof proof,
+                  std::optional<double> shared) {
     for (LineWords& line : lines) {
-        const std::optional<LineCells> grid = lineCells(line, gray, threshold, ink);
+        const std::optional<LineCells> grid = lineCells(line, gray, threshold, ink, proof, shared);
         if (!grid)
             continue;
         const auto& [placed, cells, cell] = *grid;
@@ -565,6 +584,21 @@ void respaceMonospaceLines(std::vector<LineWords>& lines, const QImage& gray, in
         }
         line.words = std::move(words);
     }
+}
+
+}  // namespace
+
+void respaceMonospaceLines(std::vector<LineWords>& lines, const QImage& gray, int threshold,
+                           const std::vector<InkShape>& shapes) {
+    const InkGrid ink(shapes);
+    respaceLines(lines, gray, threshold, ink, Proof::own, std::nullopt);
+}
+
+void respaceOnProvenCell(std::vector<LineWords>& lines, const QImage& gray, int threshold,
+                         const std::vector<InkShape>& shapes, std::optional<double> cell) {
+    if (!cell)
+        return;
+    respaceLines(lines, gray, threshold, InkGrid(shapes), Proof::shared, cell);
 }
 
 namespace {

@@ -27,6 +27,12 @@ namespace ZantrelReading {
 void respaceMonospaceLines(std::vector<LineWords>& lines, const QImage& gray, int threshold,
                            const std::vector<InkShape>& shapes);
 
+// A line that proves nothing by its own glyphs (a table's row of figures and a word or
+// two) is respaced the same way on the cell `cell` the page's lines proved, when its
+// glyphs stand evenly at that width. Lines that prove their own cells are left alone.
+void respaceOnProvenCell(std::vector<LineWords>& lines, const QImage& gray, int threshold,
+                         const std::vector<InkShape>& shapes, std::optional<double> cell);
+
 // Each glyph of a fixed-width line takes a cell of its own. The recognizer at times reads
 // one glyph twice ("i< <", "on" for "n"), the second box on the first's cell or on an
 // empty one: of two glyphs on one cell, the one whose box fits the cell's ink worse is

@@ -148,6 +148,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { unifyListMarkers(c.lines, c.measured.glyph); }},
     {"cut-lines", PassStage::line, "A line cut by the picture's top or bottom edge goes",
      [](PageContext& c) { dropCutLines(c.lines, c.page.image, c.threshold); }},
+    {"page-cell-spacing", PassStage::line, "A fixed-width line too plain to prove its font is spaced by the cells the page's lines prove",
+     [](PageContext& c) { respaceOnProvenCell(c.lines, c.page.image, c.threshold, c.shapes, c.measured.cell); }},
     {"dash-rows", PassStage::line, "A fixed-width row of dashes on a line of its own, erased as a rule, is read back",
      [](PageContext& c) { restoreDashRows(c.lines, c.shapes, c.page.erasedLines, c.measured.cell, c.measured.glyph); }},
     {"bar-columns", PassStage::glyph, "A fixed-width table's bars, stacked into one tall line and left out, are read back between the words",

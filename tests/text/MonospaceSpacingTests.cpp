@@ -114,6 +114,25 @@ TEST(MonospaceSpacing, OnlyALineWhoseSlimLettersFillTheirCellsIsRespaced) {
     EXPECT_EQ(respaced(stems), read);
 }
 
+TEST(MonospaceSpacing, ARowOfFiguresIsRespacedOnTheCellThePageProves) {
+    // "1480 06:59" read with a space after the colon: figures and a colon prove no font.
+    const auto respaced = [](std::optional<double> cell, const QList<int>& spaces) {
+        DrawnLine drawn = evenlySpaced({QStringLiteral("1480"), QStringLiteral("06:"), QStringLiteral("59")}, spaces, 6);
+        std::vector<LineWords> lines{drawn.line};
+        const int threshold = inkThreshold(drawn.gray);
+        const std::vector<InkShape> shapes = inkShapes(drawn.gray, threshold);
+        EXPECT_FALSE(fixedCellWidth(lines.front(), InkGrid(shapes)));
+        respaceOnProvenCell(lines, drawn.gray, threshold, shapes, cell);
+        return wordsOf(lines.front());
+    };
+    EXPECT_EQ(respaced(10, {0, 1, 0}), QStringList({"1480", "06:59"}));
+    // A break over an empty cell stays, on a cell measured a little off too.
+    EXPECT_EQ(respaced(10.3, {0, 1, 1}), QStringList({"1480", "06:", "59"}));
+    // No proven cell, or one of another font size, leaves the row as read.
+    EXPECT_EQ(respaced(std::nullopt, {0, 1, 0}), QStringList({"1480", "06:", "59"}));
+    EXPECT_EQ(respaced(12, {0, 1, 0}), QStringList({"1480", "06:", "59"}));
+}
+
 TEST(MonospaceUnderscores, ALowBarInTheCellBetweenTwoWordsJoinsThemWithAnUnderscore) {
     // "still_with" read as two words: the bar in the cell between them is left out.
     const auto respacedWithBar = [](int top, int rows) {
