@@ -38,6 +38,7 @@
 #include "reading/SmallEll.h"
 #include "reading/SmallL.h"
 #include "reading/StackedLines.h"
+#include "reading/SplitQuotes.h"
 #include "reading/SplitWords.h"
 #include "reading/StrayMarks.h"
 #include "reading/SwallowedGlyphs.h"
@@ -180,6 +181,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { readSharpS(c.lines, c.languages); }},
     {"double-l", PassStage::word, "In Spanish and Catalan two plain strokes of one height are \"ll\"",
      [](PageContext& c) { restoreDoubleL(c.lines, c.page.image, c.shapes, c.languages); }},
+    {"split-quotes", PassStage::glyph, "A double quote read as two marks, one on each of its ticks, is one mark",
+     [](PageContext& c) { joinSplitQuotes(c.lines, c.shapes); }},
     {"closing-quotes", PassStage::glyph, "A double quote after \"„\" is the mark the languages pair with it",
      [](PageContext& c) { restoreClosingQuotes(c.lines, c.languages); }},
     {"quote-pairs", PassStage::glyph, "Both marks of a quotation read half typewriter take the kind their ink shows",
