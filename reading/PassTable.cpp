@@ -3,6 +3,7 @@
 #include "reading/Apostrophes.h"
 #include "reading/BracketPairs.h"
 #include "reading/BracketSpaces.h"
+#include "reading/CellDashes.h"
 #include "reading/ClosingQuotes.h"
 #include "reading/Confusions.h"
 #include "reading/ControlMarks.h"
@@ -181,6 +182,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { readSharpS(c.lines, c.languages); }},
     {"double-l", PassStage::word, "In Spanish and Catalan two plain strokes of one height are \"ll\"",
      [](PageContext& c) { restoreDoubleL(c.lines, c.page.image, c.shapes, c.languages); }},
+    {"cell-dashes", PassStage::glyph, "A long dash whose ink covers less than its fixed-width cell is a hyphen",
+     [](PageContext& c) { shortenCellDashes(c.lines, c.shapes, c.measured.cell); }},
     {"split-quotes", PassStage::glyph, "A double quote read as two marks, one on each of its ticks, is one mark",
      [](PageContext& c) { joinSplitQuotes(c.lines, c.shapes); }},
     {"closing-quotes", PassStage::glyph, "A double quote after \"„\" is the mark the languages pair with it",
