@@ -553,7 +553,9 @@ void respaceLines(std::vector<LineWords>& lines, const QImage& gray, int thresho
                 breaks[i] = false;
             } else if (empty) {
                 breaks[i] = true;
-            } else if (*cell[i] - *cell[i - 1] == 2 && !sameWord) {
+            } else if (*cell[i] - *cell[i - 1] == 2 && !sameWord && proof == Proof::own) {
+                // A grid borrowed from other lines places a cell too loosely to tell an
+                // underscore from the foot of a neighbour's glyph.
                 underscores[i] = underscoreIn(cells, *cell[i - 1] + 1, baseline);
                 breaks[i] = !underscores[i];
             }

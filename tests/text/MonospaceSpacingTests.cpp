@@ -116,8 +116,10 @@ TEST(MonospaceSpacing, OnlyALineWhoseSlimLettersFillTheirCellsIsRespaced) {
 
 TEST(MonospaceSpacing, ARowOfFiguresIsRespacedOnTheCellThePageProves) {
     // "1480 06:59" read with a space after the colon: figures and a colon prove no font.
-    const auto respaced = [](std::optional<double> cell, const QList<int>& spaces) {
+    const auto respaced = [](std::optional<double> cell, const QList<int>& spaces, bool bar = false) {
         DrawnLine drawn = evenlySpaced({QStringLiteral("1480"), QStringLiteral("06:"), QStringLiteral("59")}, spaces, 6);
+        for (int y = 27; bar && y < 29; ++y)
+            std::fill_n(drawn.gray.scanLine(y) + 91, 8, uchar(0));
         std::vector<LineWords> lines{drawn.line};
         const int threshold = inkThreshold(drawn.gray);
         const std::vector<InkShape> shapes = inkShapes(drawn.gray, threshold);
@@ -131,6 +133,8 @@ TEST(MonospaceSpacing, ARowOfFiguresIsRespacedOnTheCellThePageProves) {
     // No proven cell, or one of another font size, leaves the row as read.
     EXPECT_EQ(respaced(std::nullopt, {0, 1, 0}), QStringList({"1480", "06:", "59"}));
     EXPECT_EQ(respaced(12, {0, 1, 0}), QStringList({"1480", "06:", "59"}));
+    // A borrowed grid is too loose to take a low bar for an underscore: the break stays.
+    EXPECT_EQ(respaced(10, {0, 1, 1}, true), QStringList({"1480", "06:", "59"}));
 }
 
 TEST(MonospaceUnderscores, ALowBarInTheCellBetweenTwoWordsJoinsThemWithAnUnderscore) {
