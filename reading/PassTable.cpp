@@ -31,6 +31,7 @@
 #include "reading/MonospaceGaps.h"
 #include "reading/MonospaceSpacing.h"
 #include "reading/Periods.h"
+#include "reading/PiSigns.h"
 #include "reading/QuotePairs.h"
 #include "reading/RaisedFigures.h"
 #include "reading/RowPieces.h"
@@ -136,6 +137,8 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { readDumpRows(c.lines, c.band, c.threshold); }},
     {"sign-spaces", PassStage::word, "A sign of arithmetic or relation that stands a space from its operand is a word of its own",
      [](BandContext& c) { restoreSpacesBesideSigns(c.lines, c.shapes, c.measured.glyph); }},
+    {"pi-signs", PassStage::word, "A word whose ink is one \"π\", read as the letters its parts look like, is \"π\"",
+     [](BandContext& c) { restorePiSigns(c.lines, c.band, c.threshold, c.shapes); }},
     {"ellipses", PassStage::glyph, "Three alike dots closing a word, closer than fixed-width periods stand, are \"…\"",
      [](BandContext& c) { restoreEllipses(c.lines, c.shapes); }},
 };
