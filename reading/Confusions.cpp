@@ -948,7 +948,7 @@ bool twoWaves(const GlyphSight& sight) {
         if (wave.height() < 3 || wave.width() < 1.5 * wave.height() || wave != (wave & sight.gray.rect()))
             return false;
         const ColumnInk ink = columnInkOf(sight, wave);
-        return ink.rise >= std::max(1.0, 0.35 * wave.height()) && ink.stroke <= 0.7 * wave.height();
+        return ink.rise >= std::max(1.0, 0.3 * wave.height()) && ink.stroke <= 0.7 * wave.height();
     });
 }
 
@@ -1454,7 +1454,7 @@ const std::vector<Confusion>& confusions() {
         {"powers", u"%\u00a5", u'\u00b3', u"3", outweighs<u'3', u'2'>, raised},
         {"micro", u"uU", u'\u00b5', u"", anywhere, tailedU},
         {"micro", u"p", u'\u00b5', u"", headsUnitAfterFigure, tailedU},
-        {"relations", u"=~", u'\u2248', u"", anywhere, twoWaves},
+        {"relations", u"=~*#\u00a9\u00ae", u'\u2248', u"", anywhere, twoWaves},
         {"roots", u"Vv\u00a5Y", u'\u221a', u"", anywhere, radicalBeforeFigure},
         {"greek", u"B\u00df", u'\u03b2', u"", anywhere, descendingCapital},
         {"greek", u"p", u'\u03b2', u"", apartFromLetters, descendingCapital},

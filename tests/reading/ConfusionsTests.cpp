@@ -448,6 +448,18 @@ const QStringList almostEqual{
     QStringLiteral(".####....."), QStringLiteral("###.###..#"), QStringLiteral("#.....####"), QStringLiteral(".........."),
     QStringLiteral(".####....."), QStringLiteral("###.###..#"), QStringLiteral("#.....####"),
 };
+// Drawn small, each wave is a pixel deep under a stroke two pixels thick; bars as tall
+// are solid.
+const QStringList shallowWaves{
+    QStringLiteral("######......"), QStringLiteral("############"), QStringLiteral("......######"),
+    QStringLiteral("............"), QStringLiteral("######......"), QStringLiteral("############"),
+    QStringLiteral("......######"),
+};
+const QStringList thickEquals{
+    QStringLiteral("############"), QStringLiteral("############"), QStringLiteral("############"),
+    QStringLiteral("............"), QStringLiteral("############"), QStringLiteral("############"),
+    QStringLiteral("############"),
+};
 // Two figures with "≥" run in between them, as the recognizer reads "39 ≥ 9" as "3929".
 const QStringList figuresAboutGreaterOrEqual{
     QStringLiteral("#####.##.........#####"), QStringLiteral("#####...##.......#####"),
@@ -465,6 +477,12 @@ TEST(ConfusionsInkDecides, ARelationSignTheModelsCannotWriteIsToldFromItsInkAndI
     EXPECT_EQ(settle(almostEqual, QStringLiteral("=")), "\u2248");
     EXPECT_EQ(settle(almostEqual, QStringLiteral("~")), "\u2248");
     EXPECT_EQ(settle(equals, QStringLiteral("=")), "=");
+    // Whatever mark the recognizer made of the waves, however shallow; flat bars stay.
+    EXPECT_EQ(settle(almostEqual, QStringLiteral("*")), "\u2248");
+    EXPECT_EQ(settle(almostEqual, QStringLiteral("\u00a9")), "\u2248");
+    EXPECT_EQ(settle(shallowWaves, QStringLiteral("=")), "\u2248");
+    EXPECT_EQ(settle(thickEquals, QStringLiteral("=")), "=");
+    EXPECT_EQ(settle(equals, QStringLiteral("*")), "*");
     EXPECT_EQ(settle(greaterOrEqual, QStringLiteral("="), choices({u"=", u">"})), "\u2265");
     EXPECT_EQ(settle(figuresAboutGreaterOrEqual, QStringLiteral("323"), choices({u"2", u">"})), "3\u22653");
     // An "=" stays; so does an "=" or "2" the recognizer never weighed as a relation.
