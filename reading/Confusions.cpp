@@ -26,7 +26,18 @@ bool isFigure(const QString& text) {
 
 bool anywhere(const GlyphSight&) { return true; }
 
-bool inFigure(const GlyphSight& sight) { return isFigure(sight.word.text); }
+// A figure in brackets or quotes, or with its sign, is one too: "[2026-02-16", "+0200]".
+bool inFigure(const GlyphSight& sight) {
+    QStringView core(sight.word.text);
+    const auto framing = [](QChar c) { return QStringView(u"[](){}<>\"'").contains(c); };
+    while (!core.isEmpty() && framing(core.front()))
+        core = core.mid(1);
+    while (!core.isEmpty() && (framing(core.back()) || core.back() == u','))
+        core.chop(1);
+    if (!core.isEmpty() && (core.front() == u'+' || core.front() == u'-'))
+        core = core.mid(1);
+    return isFigure(core.toString());
+}
 
 // --- zeros: a terminal font marks its zero with a dot or a stroke inside the ring.
 

@@ -252,6 +252,31 @@ TEST(ConfusionsInkDecides, ABitmapPointOnTheBaselineIsAPointAndABlurredRingAZero
     EXPECT_EQ(settle(plainSix, QStringLiteral("6")), "6");
 }
 
+TEST(ConfusionsInkDecides, AFigureInBracketsOrWithItsSignIsStillAFigure) {
+    const QStringList bracket{
+        QStringLiteral("#####..."), QStringLiteral("##......"), QStringLiteral("##......"), QStringLiteral("##......"),
+        QStringLiteral("##......"), QStringLiteral("##......"), QStringLiteral("##......"), QStringLiteral("##......"),
+        QStringLiteral("#####..."),
+    };
+    const QStringList plus{
+        QStringLiteral("........"), QStringLiteral("........"), QStringLiteral("...##..."), QStringLiteral("...##..."),
+        QStringLiteral(".######."), QStringLiteral("...##..."), QStringLiteral("...##..."), QStringLiteral("........"),
+        QStringLiteral("........"),
+    };
+    const auto beside = [](const QStringList& first, const QStringList& second) {
+        QStringList rows;
+        for (qsizetype y = 0; y < first.size(); ++y)
+            rows.push_back(first[y] + second[y]);
+        return rows;
+    };
+    // "[2026-02-16" and "+0200]" with a blurred zero read as "6".
+    EXPECT_EQ(settle(beside(bracket, plainZero), QStringLiteral("[6")), "[0");
+    EXPECT_EQ(settle(beside(plus, plainZero), QStringLiteral("+6")), "+0");
+    EXPECT_EQ(settle(beside(bracket, plainSix), QStringLiteral("[6")), "[6");
+    // Letters inside the brackets make it no figure.
+    EXPECT_EQ(settle(beside(bracket, beside(plainZero, plainZero)), QStringLiteral("[a6")), "[a6");
+}
+
 TEST(ConfusionsInkDecides, APointOrColonReadAsACommaOrSemicolonInAWordIsOneWhereItsDotHasNoTail) {
     EXPECT_EQ(settle(letterPointLetter, QStringLiteral("n,n")), "n.n");
     EXPECT_EQ(settle(letterCommaLetter, QStringLiteral("n,n")), "n,n");
