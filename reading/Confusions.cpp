@@ -588,6 +588,22 @@ bool barlessTop(const GlyphSight& sight) {
     return widestRun(sight, box, box.top(), box.top() + 1) < 0.75 * box.width();
 }
 
+// A "1" read "4": over the lower half, down to its foot, it is its stem alone, where a
+// "4" crosses its stem with its bar and the slant above it.
+bool stemAlone(const GlyphSight& sight) {
+    if (!sight.ink)
+        return false;
+    const QRect& box = *sight.ink;
+    if (box.height() < 8 || box != (box & sight.gray.rect()) || box.width() < 3)
+        return false;
+    const int from = box.top() + static_cast<int>(std::ceil(0.5 * box.height()));
+    const int to = box.top() + static_cast<int>(std::floor(0.8 * box.height()));
+    for (int y = from; y <= to; ++y)
+        if (widestRun(sight, box, y, y) >= 0.6 * box.width())
+            return false;
+    return true;
+}
+
 // --- points: a small or bitmap face's point and colon come back as a comma and a
 // semicolon. A comma hangs a tail below its dot, so its ink weighs on its upper rows; a
 // point's dot weighs as much below its middle as above it, however blurred, and in a
@@ -1446,6 +1462,7 @@ const std::vector<Confusion>& confusions() {
         {"open bowls", u"e", u'c', u"c", anywhere, openOnItsRight},
         {"fives", u"$", u'5', u"5", headsFigure, fiveWithinDigit},
         {"ones", u"7", u'1', u"1", inFigure, barlessTop},
+        {"ones", u"4", u'1', u"1", anywhere, stemAlone},
         {"points", u",", u'.', u".", insideWord, noTail},
         {"points", u";", u':', u":", insideWord, noTail},
         {"zones", u"2", u'Z', u"", closesClockTime, flatTop},

@@ -277,6 +277,23 @@ TEST(ConfusionsInkDecides, AFigureInBracketsOrWithItsSignIsStillAFigure) {
     EXPECT_EQ(settle(beside(bracket, beside(plainZero, plainZero)), QStringLiteral("[a6")), "[a6");
 }
 
+TEST(ConfusionsInkDecides, AOneReadAsAFourIsAOneWhereItsLowerHalfIsItsStemAlone) {
+    const QStringList one{
+        QStringLiteral("...##.."), QStringLiteral("..###.."), QStringLiteral(".####.."), QStringLiteral("##.##.."),
+        QStringLiteral("...##.."), QStringLiteral("...##.."), QStringLiteral("...##.."), QStringLiteral("...##.."),
+        QStringLiteral("...##.."), QStringLiteral("...##.."), QStringLiteral("...##.."), QStringLiteral("#######"),
+    };
+    const QStringList four{
+        QStringLiteral("....##."), QStringLiteral("...###."), QStringLiteral("..####."), QStringLiteral(".##.##."),
+        QStringLiteral("##..##."), QStringLiteral("##..##."), QStringLiteral("#######"), QStringLiteral("#######"),
+        QStringLiteral("....##."), QStringLiteral("....##."), QStringLiteral("....##."), QStringLiteral("....##."),
+    };
+    EXPECT_EQ(settle(one, QStringLiteral("4"), choices({u"4", u"1"})), "1");
+    EXPECT_EQ(settle(four, QStringLiteral("4"), choices({u"4", u"1"})), "4");
+    // Where the recognizer never weighed a "1", the "4" stays.
+    EXPECT_EQ(settle(one, QStringLiteral("4"), choices({u"4", u"A"})), "4");
+}
+
 TEST(ConfusionsInkDecides, APointOrColonReadAsACommaOrSemicolonInAWordIsOneWhereItsDotHasNoTail) {
     EXPECT_EQ(settle(letterPointLetter, QStringLiteral("n,n")), "n.n");
     EXPECT_EQ(settle(letterCommaLetter, QStringLiteral("n,n")), "n,n");
