@@ -1,6 +1,7 @@
 #include "reading/Passes.h"
 
 #include "reading/Apostrophes.h"
+#include "reading/BowlMouths.h"
 #include "reading/BracketPairs.h"
 #include "reading/BracketSpaces.h"
 #include "reading/CellDashes.h"
@@ -169,6 +170,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { numberDumpRows(c.lines); }},
     {"look-alikes", PassStage::page, "\"l\" and \"1\" are told apart by the page's own sure glyphs",
      [](PageContext& c) { settleLookAlikes(c.lines, c.page.image, c.shapes); }},
+    {"bowl-mouths", PassStage::glyph, "A small \"c\" and \"e\" are told apart by where their bowls open, against the page's own sure ones",
+     [](PageContext& c) { settleBowlMouths(c.lines, c.page, c.threshold); }},
     {"size-units", PassStage::page, "A size's unit letter read as the figure it looks like is told by the page's own units and figures",
      [](PageContext& c) { restoreSizeUnits(c.lines, c.page.image, c.threshold, c.shapes); }},
     {"option-letter-o", PassStage::word, "An option's zero no taller than small letters is \"o\"",
