@@ -21,7 +21,7 @@ constexpr double heightTolerance = 0.15;
 
 bool isBowl(QChar c) { return c == u'c' || c == u'e'; }
 
-bool weighedOther(const GlyphBox& glyph, QChar other) {
+bool weighed(const GlyphBox& glyph, QChar other) {
     return std::any_of(glyph.choices.begin(), glyph.choices.end(), [&](const Platform::Recognition::SymbolChoice& choice) {
         return choice.text.size() == 1 && choice.text.front() == other;
     });
@@ -127,12 +127,11 @@ void settleBowlMouths(std::vector<LineWords>& lines, const PreparedPage& page, i
                 if (!top || glyph.choices.empty())
                     continue;
                 const Mouth mouth{*top, box.height()};
-                const QChar other = read == u'c' ? u'e' : u'c';
                 const bool sure = plain && word.text.size() >= sureLetters && glyph.choices.front().confidence >= sureConfidence &&
                                   glyph.choices.front().text == QString(read);
                 if (sure)
                     (read == u'c' ? sureC : sureE).add(mouth);
-                else if (weighedOther(glyph, other) && amongLetters(word.text, at))
+                else if (read == u'e' && weighed(glyph, u'c') && amongLetters(word.text, at))
                     doubts.push_back({&word, at, mouth});
             }
         }
@@ -143,13 +142,10 @@ void settleBowlMouths(std::vector<LineWords>& lines, const PreparedPage& page, i
         // The two letters must open at least a row apart in this font to be told by it.
         if (!c || !e || *e - *c < 1.0 / doubt.mouth.height)
             continue;
-        // Clearly nearer: within the third of the way between them next to the other.
+        // Clearly nearer: within the third of the way between them next to the "c"s.
         const double third = (*e - *c) / 3;
-        QChar& read = doubt.word->text[doubt.at];
-        if (read == u'e' && doubt.mouth.top <= *c + third)
-            read = u'c';
-        else if (read == u'c' && doubt.mouth.top >= *e - third)
-            read = u'e';
+        if (doubt.mouth.top <= *c + third)
+            doubt.word->text[doubt.at] = u'c';
     }
 }
 

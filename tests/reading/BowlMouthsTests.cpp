@@ -1,6 +1,6 @@
-// A small "c" read "e" (or an "e" read "c") takes the letter whose opening its own bowl's
-// matches, as the page's own sure glyphs of both show it; where the page cannot tell, or the
-// recognizer never weighed the other, the reading stays.
+// A small "c" read "e" gets its letter back where its bowl opens as the page's own sure "c"s
+// do; where the page cannot tell, or the recognizer never weighed the "c", the reading stays,
+// and so does every "c" read.
 
 #include "reading/BowlMouths.h"
 
@@ -102,15 +102,15 @@ TEST(BowlMouths, ACOpensAboveAnEAndAClosedOrBlankGlyphNotAtAll) {
     EXPECT_FALSE(mouthTop(blank, 128, QRect(2, 2, 10, 12)));
 }
 
-TEST(BowlMouths, ALetterReadAsTheOtherTakesItsOwnWhereThePageShowsBoth) {
+TEST(BowlMouths, ACReadAsEGetsItsLetterBackWhereThePageShowsBoth) {
     for (const QString& family : {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Serif")}) {
         const std::vector<QStringList> read =
             settled({{{"Pack", "Pack"}, {"Price", "Price"}, {"scene", "scene"}, {"check", "check"}},
-                     {{"pcs", "pes", u'c'}, {"pes", "pes", u'c'}, {"ten", "tcn", u'e'}}},
+                     {{"pcs", "pes", u'c'}, {"pes", "pes", u'c'}, {"ten", "ten", u'c'}, {"ten", "tcn", u'e'}}},
                     family);
         ASSERT_EQ(read.size(), 2u);
         EXPECT_EQ(read[0].join(u' ').toStdString(), "Pack Price scene check") << family.toStdString();
-        EXPECT_EQ(read[1].join(u' ').toStdString(), "pcs pes ten") << family.toStdString();
+        EXPECT_EQ(read[1].join(u' ').toStdString(), "pcs pes ten tcn") << family.toStdString();
     }
 }
 
