@@ -31,6 +31,11 @@ std::vector<std::vector<const TableWord*>> inkRows(const std::vector<const Table
 // long and thin as a rule, but it lies inside the box of a word of letters or figures.
 Rulings withoutGlyphStrokes(const Rulings& rulings, const std::vector<TableWord>& words);
 
+// Whether the rules make a framed table's grid: four rules or more across, of one length,
+// and three or more down from the top one to the bottom one, two of them its sides. A frame
+// round a dialog or a banner, or the edges of a gradient, is no grid.
+bool drawsAGrid(const Rulings& rulings);
+
 // Tables from grids of rules; the words they do not hold are left in `remaining`.
 std::vector<DocumentTable> ruledTables(const std::vector<const TableWord*>& words, const Rulings& rulings,
                                        const QSizeF& pictureSize, std::vector<const TableWord*>& remaining);

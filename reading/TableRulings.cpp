@@ -157,6 +157,45 @@ Rulings withoutGlyphStrokes(const Rulings& rulings, const std::vector<TableWord>
     return kept;
 }
 
+bool drawsAGrid(const Rulings& rulings) {
+    constexpr double reach = 2;
+    // A table's row rules all run from its left edge to its right one; the edges of a
+    // gradient or of text on it stop wherever the colour does.
+    std::vector<Rule> across = rulings.horizontal;
+    std::sort(across.begin(), across.end(), [](const Rule& a, const Rule& b) {
+        return a.start != b.start ? a.start < b.start : a.end < b.end;
+    });
+    for (std::size_t first = 0; first < across.size();) {
+        std::size_t last = first;
+        std::vector<double> rows{across[first].position};
+        for (std::size_t k = first + 1; k < across.size() && across[k].start - across[first].start <= reach; ++k)
+            if (std::abs(across[k].end - across[first].end) <= reach) {
+                rows.push_back(across[k].position);
+                last = k;
+            }
+        const double left = across[first].start;
+        const double right = across[first].end;
+        first = std::max(first + 1, last + 1);
+        if (rows.size() < 4)
+            continue;
+        const auto [top, bottom] = std::minmax_element(rows.begin(), rows.end());
+        // Its column rules run from the top rule to the bottom one, the outer two on its edges.
+        int columns = 0;
+        bool leftEdge = false;
+        bool rightEdge = false;
+        for (const Rule& down : rulings.vertical)
+            if (down.position >= left - reach && down.position <= right + reach && down.start <= *top + reach &&
+                down.end >= *bottom - reach) {
+                ++columns;
+                leftEdge = leftEdge || std::abs(down.position - left) <= reach + down.thickness;
+                rightEdge = rightEdge || std::abs(down.position - right) <= reach + down.thickness;
+            }
+        if (columns >= 3 && leftEdge && rightEdge)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace detail
 
 }  // namespace ZantrelReading::TableFinder

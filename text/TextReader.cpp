@@ -191,20 +191,21 @@ bool looksTabular(const TextLayout& layout) {
 
 bool standsInRuledGrid(const TextObservations& observations, const ZantrelReading::Rulings& rulings, double width,
                        double height) {
-    if (rulings.horizontal.empty() || rulings.vertical.empty())
-        return false;
+    namespace Steps = ZantrelReading::TableFinder::detail;
     TextObservations proportional;
     for (const auto& observation : observations)
         if (observation.cellWidth <= 0)
             proportional.push_back(observation);
     const QSizeF size(width, height);
     const auto words = ZantrelReading::RecognizeDocumentsRequest::wordsOf(proportional, size);
+    const ZantrelReading::Rulings drawn = Steps::withoutGlyphStrokes(rulings, words);
+    if (!Steps::drawsAGrid(drawn))
+        return false;
     std::vector<const ZantrelReading::TableWord*> usable;
     for (const auto& word : words)
         usable.push_back(&word);
     std::vector<const ZantrelReading::TableWord*> remaining;
-    const auto tables = ZantrelReading::TableFinder::detail::ruledTables(
-        usable, ZantrelReading::TableFinder::detail::withoutGlyphStrokes(rulings, words), size, remaining);
+    const auto tables = Steps::ruledTables(usable, drawn, size, remaining);
     return std::any_of(tables.begin(), tables.end(), [](const auto& table) {
         return table.rows.size() >= 3 && std::any_of(table.rows.begin(), table.rows.end(),
                                                      [](const auto& row) { return row.size() >= 2; });
