@@ -269,7 +269,15 @@ RecognizeDocumentsRequest::Result RecognizeDocumentsRequest::perform(const QImag
     };
     // A row's strip holds the picture's pixels only: the strips are read side by side,
     // and each reading is weighed in row order against the words the rows above left.
-    const std::vector<Rule> columnRules = TableFinder::detail::withoutGlyphStrokes(rulings, words).vertical;
+    // The rules between columns: a frame's outer sides stand clear of the cells' text.
+    std::vector<Rule> columnRules = TableFinder::detail::withoutGlyphStrokes(rulings, words).vertical;
+    if (!columnRules.empty()) {
+        const auto [outerLeft, outerRight] = std::minmax_element(
+            columnRules.begin(), columnRules.end(), [](const Rule& a, const Rule& b) { return a.position < b.position; });
+        const double left = outerLeft->position + outerLeft->thickness + 1;
+        const double right = outerRight->position - outerRight->thickness - 1;
+        std::erase_if(columnRules, [&](const Rule& rule) { return rule.position < left || rule.position > right; });
+    }
     std::vector<QRect> areas;
     std::vector<QImage> strips;
     for (const QRectF& band : bands) {
