@@ -759,6 +759,29 @@ bool noTail(const GlyphSight& sight) {
            weight.down <= 1.4 * weight.across + 0.55;
 }
 
+// A word's closing point before the next word, where its ink curls a comma's tail: a
+// bitmap face's comma is its point's dot over one row set a pixel left, which the
+// recognizer reads past ("line 583. in").
+bool beforeNextWord(const GlyphSight& sight) {
+    return sight.at > 0 && sight.at + 1 == sight.word.text.size() && &sight.word != &sight.line.words.back();
+}
+
+bool curledTail(const GlyphSight& sight) {
+    const std::optional<QRect> found = lowestMark(sight);
+    const std::optional<LineHeights> heights = markHeights(sight);
+    if (!found || !heights || *found != (*found & sight.gray.rect()))
+        return false;
+    const QRect& mark = *found;
+    const double x = heights->xHeight;
+    if (mark.height() > 0.8 * x || mark.width() > 0.75 * x || mark.top() < heights->baseline - 0.55 * x ||
+        mark.bottom() < heights->baseline)
+        return false;
+    // A dot's rows stand one over another, blurred or not; the tail's row stands left of the
+    // dot by more than a pixel and a good part of the mark.
+    const double lean = weightOf(sight.gray, sight.threshold, mark).lean;
+    return lean < -0.18 * mark.width() && lean < -0.08 * x;
+}
+
 // --- zones: a time's zone letter "Z" read as a "2". Seconds have two figures, so a third
 // after them is no figure of the time; a "Z" opens with a flat bar about as wide as its
 // foot.
@@ -1468,6 +1491,7 @@ const std::vector<Confusion>& confusions() {
         {"zones", u"2", u'Z', u"", closesClockTime, flatTop},
         {"points", u";", u':', u":", endsWord, twinDots},
         {"points", u"3", u':', u"", anywhere, twinDots},
+        {"points", u".", u',', u",", beforeNextWord, curledTail},
         {"relations", u"<", u'\u2264', u"", anywhere, barUnderLeftChevron},
         {"relations", u">", u'\u2265', u"", anywhere, barUnderRightChevron},
         {"relations", u"2", u'\u2265', u">=", anywhere, barUnderRightChevron},

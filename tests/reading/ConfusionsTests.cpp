@@ -54,6 +54,26 @@ std::string settleShaded(const QStringList& rows, const QString& read, int strok
     return lines.front().words.front().text.toStdString();
 }
 
+// The line as the table settles it when the recognizer read the drawn rows as two words,
+// `first` over the columns before `split` and "n" over the rest; each glyph with `choices`.
+std::string settleTwoWords(const QStringList& rows, const QString& first, int split,
+                           const std::vector<SymbolChoice>& choices = {}) {
+    const QImage picture = GlyphTests::drawGlyphs(rows);
+    const QRectF all = QRectF(picture.rect()).adjusted(margin, margin, -margin, -margin);
+    const QRectF left(all.left(), all.top(), 2.0 * split, all.height());
+    const QRectF right(all.left() + 2.0 * split, all.top(), all.width() - 2.0 * split, all.height());
+    const double width = left.width() / static_cast<double>(first.size());
+    std::vector<GlyphBox> glyphs;
+    for (qsizetype i = 0; i < first.size(); ++i)
+        glyphs.push_back({first.mid(i, 1), QRectF(left.left() + static_cast<double>(i) * width, left.top(), width, left.height()),
+                          choices});
+    std::vector<LineWords> lines{{all.adjusted(0, -3, 0, 3),
+                                  {WordBox{first, left, 0.9f, glyphs},
+                                   WordBox{QStringLiteral("n"), right, 0.9f, {{QStringLiteral("n"), right}}}}}};
+    settleConfusions(lines, picture, 128, inkShapes(picture, 128), {});
+    return (lines.front().words.front().text + u' ' + lines.front().words.back().text).toStdString();
+}
+
 std::vector<SymbolChoice> choices(std::initializer_list<const char16_t*> texts) {
     std::vector<SymbolChoice> weighed;
     for (const char16_t* text : texts)
@@ -214,6 +234,19 @@ const QStringList letterSemicolon{
     QStringLiteral("..............."),
 };
 
+// A small letter closing its word with a bitmap face's comma, its dot over one row set a
+// pixel left, or with its point, then a space and the next word.
+const QStringList letterCommaThenWord{
+    QStringLiteral("####.......####."), QStringLiteral("#...#......#...#"), QStringLiteral("#...#......#...#"),
+    QStringLiteral("#...#..##..#...#"), QStringLiteral("#...#..##..#...#"), QStringLiteral("......##........"),
+    QStringLiteral("................"),
+};
+const QStringList letterPointThenWord{
+    QStringLiteral("####.......####."), QStringLiteral("#...#......#...#"), QStringLiteral("#...#......#...#"),
+    QStringLiteral("#...#..##..#...#"), QStringLiteral("#...#..##..#...#"), QStringLiteral("................"),
+    QStringLiteral("................"),
+};
+
 // A plain zero and a "6", as a JPEG leaves them: one hole down the zero's height, the six's
 // in its lower half.
 const QStringList plainZero{
@@ -301,6 +334,14 @@ TEST(ConfusionsInkDecides, APointOrColonReadAsACommaOrSemicolonInAWordIsOneWhere
     EXPECT_EQ(settle(letterSemicolon, QStringLiteral("n;n")), "n;n");
     // Where the recognizer never weighed a point, the comma stays.
     EXPECT_EQ(settle(letterPointLetter, QStringLiteral("n,n"), choices({u",", u";"})), "n,n");
+}
+
+TEST(ConfusionsInkDecides, APointClosingAWordBeforeTheNextIsACommaWhereItsTailCurlsLeft) {
+    const auto weighed = choices({u".", u","});
+    EXPECT_EQ(settleTwoWords(letterCommaThenWord, QStringLiteral("n."), 10, weighed), "n, n");
+    EXPECT_EQ(settleTwoWords(letterPointThenWord, QStringLiteral("n."), 10, weighed), "n. n");
+    // Never weighed as a comma, the point stays.
+    EXPECT_EQ(settleTwoWords(letterCommaThenWord, QStringLiteral("n."), 10, choices({u"."})), "n. n");
 }
 
 TEST(ConfusionsInkDecides, AColonClosingAWordIsOneWhereItsTwoDotsAreOneShapeTwice) {
