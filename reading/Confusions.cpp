@@ -874,20 +874,6 @@ std::optional<std::pair<int, int>> rowSpan(const GlyphSight& sight, const QRect&
     return span;
 }
 
-// The runs of ink in row `y` within `box`, left to right.
-std::vector<std::pair<int, int>> rowRuns(const GlyphSight& sight, const QRect& box, int y) {
-    std::vector<std::pair<int, int>> runs;
-    for (int x = box.left(); x <= box.right(); ++x) {
-        if (sight.gray.constScanLine(y)[x] >= sight.threshold)
-            continue;
-        if (!runs.empty() && runs.back().second == x - 1)
-            runs.back().second = x;
-        else
-            runs.emplace_back(x, x);
-    }
-    return runs;
-}
-
 // "≠": two bars of the sign's width crossed by one slash that reaches past both. A "#"
 // has two strokes between its bars and above and below them.
 bool slashThroughBars(const GlyphSight& sight) {
@@ -900,7 +886,7 @@ bool slashThroughBars(const GlyphSight& sight) {
     // Each row: 'b' a bar, 's' the slash alone, anything else rules the sign out.
     QString rows;
     for (int y = sign.top(); y <= sign.bottom(); ++y) {
-        const auto runs = rowRuns(sight, sign, y);
+        const auto runs = inkRunsInRow(sight.gray, sight.threshold, sign, y);
         if (runs.size() == 1 && runs[0].second - runs[0].first + 1 >= 0.7 * sign.width())
             rows += u'b';
         else if (runs.size() == 1 && runs[0].second - runs[0].first + 1 <= 0.45 * sign.width())

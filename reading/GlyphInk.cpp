@@ -251,4 +251,18 @@ std::optional<QRect> localInk(const QImage& gray, const QRect& area, int contras
     return ink;
 }
 
+std::vector<std::pair<int, int>> inkRunsInRow(const QImage& gray, int threshold, const QRect& box, int y) {
+    std::vector<std::pair<int, int>> runs;
+    const uchar* row = gray.constScanLine(y);
+    for (int x = box.left(); x <= box.right(); ++x) {
+        if (row[x] >= threshold)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
 }  // namespace ZantrelReading

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ZantrelReading {
@@ -121,5 +122,9 @@ std::optional<std::vector<const GlyphBox*>> glyphsOfCharacters(const WordBox& wo
 // a coloured ground) measured against its own ground. Nothing where the area's pixels
 // differ by less than `contrast` levels.
 std::optional<QRect> localInk(const QImage& gray, const QRect& area, int contrast);
+
+// The runs of pixels darker than `threshold` in row `y` of `gray` within `box`, left to
+// right, each as its first and last column.
+std::vector<std::pair<int, int>> inkRunsInRow(const QImage& gray, int threshold, const QRect& box, int y);
 
 }  // namespace ZantrelReading

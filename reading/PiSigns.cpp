@@ -13,20 +13,6 @@ namespace {
 
 using Run = std::pair<int, int>;
 
-std::vector<Run> inkRuns(const QImage& gray, int threshold, const QRect& box, int y) {
-    std::vector<Run> runs;
-    const uchar* row = gray.constScanLine(y);
-    for (int x = box.left(); x <= box.right(); ++x) {
-        if (row[x] >= threshold)
-            continue;
-        if (!runs.empty() && runs.back().second == x - 1)
-            runs.back().second = x;
-        else
-            runs.emplace_back(x, x);
-    }
-    return runs;
-}
-
 // The column of the darkest pixel of `run` in row `y`, the leftmost of equals.
 int darkestIn(const QImage& gray, int y, const Run& run) {
     const uchar* row = gray.constScanLine(y);
@@ -47,7 +33,7 @@ bool drawsPi(const QImage& gray, int threshold, const QRect& box) {
     int barEnd = -1;
     int barLeft = box.right();
     for (int y = box.top(); y < box.top() + barRows; ++y) {
-        const std::vector<Run> runs = inkRuns(gray, threshold, box, y);
+        const std::vector<Run> runs = inkRunsInRow(gray, threshold, box, y);
         if (runs.size() == 1 && runs[0].first <= box.left() + 1 && runs[0].second >= box.right() - 1 &&
             runs[0].second - runs[0].first + 1 >= 0.85 * box.width()) {
             barEnd = y;
@@ -65,7 +51,7 @@ bool drawsPi(const QImage& gray, int threshold, const QRect& box) {
     std::vector<int> leftLegStarts;
     std::vector<int> legWidths;
     for (int y = barEnd + 1 + legRows / 3; y <= box.bottom() - legRows / 3; ++y) {
-        const std::vector<Run> runs = inkRuns(gray, threshold, box, y);
+        const std::vector<Run> runs = inkRunsInRow(gray, threshold, box, y);
         if (runs.size() != 2)
             return false;
         legWidths.push_back(std::max(runs[0].second - runs[0].first, runs[1].second - runs[1].first) + 1);
