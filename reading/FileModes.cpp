@@ -29,6 +29,12 @@ bool isWordOfItsOwn(const QString& text) {
            std::none_of(text.begin(), text.end(), isDash);
 }
 
+// More figures than a mode has places a figure can stand for (its three "r"s, read "1"):
+// a date or a number ("2026-12-13" at a log line's start), whose dashes are its own.
+bool isFigures(const QString& text) {
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) > 3;
+}
+
 // The place's letter as read, folded to the mode's; null when the place cannot hold it.
 // `exact` tells whether the reading was already right but for its case.
 QChar placeLetter(QChar c, int place, bool& exact) {
@@ -253,7 +259,8 @@ void rebuildFileModes(std::vector<LineWords>& lines, const QImage& gray, int thr
                     whole = whole || modeOf(scrap.text.trimmed(), true).has_value();
                     // Read surely and without a dash, it is a word of its own ("12:Meeting"
                     // in a listing's column), not a mode's scraps.
-                    word = word || (scrap.confidence >= sureWordConfidence && isWordOfItsOwn(scrap.text.trimmed()));
+                    word = word || isFigures(scrap.text) ||
+                           (scrap.confidence >= sureWordConfidence && isWordOfItsOwn(scrap.text.trimmed()));
                     if (read.isEmpty() || scrap.box.left() < left + 0.5 * pitch)
                         read = scrap.text.trimmed();
                 }

@@ -140,6 +140,13 @@ TEST(FileModesFromInk, ARowThatLostItsModeReadsItCellByCellInTheListingsColumn) 
     grep.push_back(listingRow(wider, 80, "12:Meeting", {WordBox{"12:Meeting", QRectF(0, 0, 10 * cell - 1, 12), 0.92f}}));
     rebuildFileModes(grep, wider, 128);
     EXPECT_EQ(grep.back().words.front().text, "12:Meeting");
+    // Nor is a date at a log line's start, however unsurely read: its dashes are its own.
+    std::vector<LineWords> log = read;
+    QImage dated(page.width(), 100, QImage::Format_Grayscale8);
+    dated.fill(255);
+    log.push_back(listingRow(dated, 80, "2026-12-13", {WordBox{"2026-12-13", QRectF(0, 0, 10 * cell - 1, 12), 0.5f}}));
+    rebuildFileModes(log, dated, 128);
+    EXPECT_EQ(log.back().words.front().text, "2026-12-13");
     // A dash read surely is still a scrap of the mode.
     std::vector<LineWords> dash = read;
     dash[2].words.front().text = QStringLiteral("\u2013");
