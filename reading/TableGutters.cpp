@@ -138,6 +138,10 @@ std::vector<Gutter> guttersOf(const std::vector<std::vector<const TableWord*>>& 
         }
         // Both the open gutters and the gaps run left to right: one walk pairs them.
         std::vector<Open> next;
+        // Gutters as they stood before this line narrowed them: a short header leaves one
+        // wide gap over the gutters of two columns, and each column's gutter runs up
+        // through it.
+        std::vector<Open> narrowed;
         std::vector<bool> gapTaken(gaps.size(), false);
         std::size_t g = 0;
         for (Open& gutter : open) {
@@ -170,15 +174,29 @@ std::vector<Gutter> guttersOf(const std::vector<std::vector<const TableWord*>>& 
                 gutter.crossed = false;
             }
             gapTaken[g] = true;
+            if (left > gutter.left || right < gutter.right)
+                narrowed.push_back(gutter);
             gutter.left = left;
             gutter.right = right;
             gutter.lastLine = i;
             gutter.sides.push_back(gaps[g]);
             next.push_back(std::move(gutter));
         }
-        for (std::size_t k = 0; k < gaps.size(); ++k)
-            if (!gapTaken[k])
-                next.push_back(Open{gaps[k].before.right(), gaps[k].after.left(), i, i, {gaps[k]}});
+        for (std::size_t k = 0; k < gaps.size(); ++k) {
+            if (gapTaken[k])
+                continue;
+            const double left = gaps[k].before.right();
+            const double right = gaps[k].after.left();
+            const auto wider = std::find_if(narrowed.begin(), narrowed.end(), [&](const Open& gutter) {
+                return gutter.left <= left && right <= gutter.right;
+            });
+            Open gutter = wider != narrowed.end() ? *wider : Open{left, right, i, i, {}};
+            gutter.left = left;
+            gutter.right = right;
+            gutter.lastLine = i;
+            gutter.sides.push_back(gaps[k]);
+            next.push_back(std::move(gutter));
+        }
         std::sort(next.begin(), next.end(), [](const Open& a, const Open& b) { return a.left < b.left; });
         open = std::move(next);
     }

@@ -171,6 +171,37 @@ TEST(TableFinderAligned, ListViewColumnsNarrowerThanACellGap) {
     EXPECT_EQ(onlyTable(words), tabSeparated(rows).toStdString());
 }
 
+// A GTK list view as read: a short header ("Modified") leaves one wide gap over the
+// gutters of two columns, and the rows under it part those columns by little more than
+// the space inside their own date-and-time cells.
+TEST(TableFinderAligned, AShortHeaderOverTwoGuttersPartsBothColumns) {
+    struct Word {
+        const char* text;
+        double left, right;
+    };
+    const std::vector<std::vector<Word>> lines{
+        {{"Name", 7.2, 44.8}, {"Size", 172.7, 196.7}, {"Modified", 241.5, 297.4}, {"Type", 361.4, 391.0}},
+        {{"report.pdf", 1.6, 124.7}, {"1.4 MB", 171.1, 213.5}, {"12/11/2026", 239.1, 311.0}, {"09:14", 315.0, 351.0},
+         {"PDF", 359.8, 383.8}, {"document", 388.0, 436.0}},
+        {{"notes.txt", 4.8, 63.2}, {"3.2", 170.3, 189.5}, {"kB", 193.5, 207.9}, {"12/12/2026", 239.1, 311.0},
+         {"17:02", 315.8, 350.2}, {"Plain", 359.8, 387.8}, {"text", 392.0, 413.0}},
+        {{"IMG_0815.jpg", 4.0, 161.5}, {"4.8", 170.3, 190.0}, {"MB", 194.0, 213.5}, {"30/11/2026", 238.3, 311.0},
+         {"08:15", 315.0, 350.2}, {"JPEG", 358.2, 387.0}, {"image", 391.0, 425.0}},
+        {{"backup.tar.gz", 1.6, 84.7}, {"812.5", 170.3, 206.0}, {"MB", 210.3, 229.5}, {"01/12/2026", 238.3, 311.0},
+         {"23:59", 315.8, 350.2}, {"Archive", 359.0, 403.8}},
+    };
+    std::vector<TableWord> words;
+    for (std::size_t row = 0; row < lines.size(); ++row)
+        for (const Word& word : lines[row])
+            words.push_back({QString::fromUtf8(word.text),
+                             QRectF(word.left, 10 + 32.0 * double(row), word.right - word.left, 21.6)});
+    EXPECT_EQ(onlyTable(words), "Name\tSize\tModified\tType\n"
+                                "report.pdf\t1.4 MB\t12/11/2026 09:14\tPDF document\n"
+                                "notes.txt\t3.2 kB\t12/12/2026 17:02\tPlain text\n"
+                                "IMG_0815.jpg\t4.8 MB\t30/11/2026 08:15\tJPEG image\n"
+                                "backup.tar.gz\t812.5 MB\t01/12/2026 23:59\tArchive");
+}
+
 // ---- Tables drawn with rules -----------------------------------------------------------
 
 TEST(TableFinderRuled, GridCutsCellsAndMissingRuleMergesThem) {
