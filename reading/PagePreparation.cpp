@@ -36,14 +36,26 @@ constexpr double tallestGlyph = 60.0;
 constexpr double largestPreparedPixels = 4096.0 * 4096.0;
 
 std::array<int, 256> histogram(const QImage& gray) {
-    std::array<int, 256> counts{};
+    // A screen's ground is long runs of one gray: counted in one table, each pixel waits
+    // for the store of the one before. Four tables, taken in turn, keep the runs apart.
+    std::array<std::array<int, 256>, 4> tallies{};
     // Read once: each call is out of line, and these loops run over every pixel.
     const int width = gray.width();
     for (int y = 0; y < gray.height(); ++y) {
         const uchar* line = gray.constScanLine(y);
-        for (int x = 0; x < width; ++x)
-            ++counts[line[x]];
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            ++tallies[0][line[x]];
+            ++tallies[1][line[x + 1]];
+            ++tallies[2][line[x + 2]];
+            ++tallies[3][line[x + 3]];
+        }
+        for (; x < width; ++x)
+            ++tallies[0][line[x]];
     }
+    std::array<int, 256> counts{};
+    for (std::size_t level = 0; level < counts.size(); ++level)
+        counts[level] = tallies[0][level] + tallies[1][level] + tallies[2][level] + tallies[3][level];
     return counts;
 }
 

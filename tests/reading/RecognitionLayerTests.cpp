@@ -398,6 +398,21 @@ TEST(PagePreparation, AGrayGroundBecomesWhiteLikeAStripsMargin) {
     }
 }
 
+// The gray levels are counted in runs of four pixels: a row's last few, and pictures
+// narrower than a run, count as much as the rest.
+TEST(PagePreparation, EveryPixelCountsTowardsTheInkThresholdWhateverThePicturesWidth) {
+    for (int width = 2; width <= 9; ++width) {
+        QImage picture(width, 6, QImage::Format_Grayscale8);
+        picture.fill(250);
+        // Faint ink in the last column only, where a row's leftover pixels are.
+        for (int y = 0; y < picture.height(); ++y)
+            picture.scanLine(y)[width - 1] = 200;
+        const int threshold = inkThreshold(picture);
+        EXPECT_GT(threshold, 200) << width;
+        EXPECT_LE(threshold, 250) << width;
+    }
+}
+
 namespace {
 
 // Words drawn dark on white, as a band of the prepared page holds them.
