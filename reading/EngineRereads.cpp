@@ -482,6 +482,10 @@ void restorePoints(tesseract::TessBaseAPI& api, const QImage& band, std::vector<
     };
     for (LineWords& line : lines) {
         for (WordBox& word : line.words) {
+            if (const auto sized = pointedSizeFromInk(word, ink, glyph)) {
+                word.text = *sized;
+                continue;
+            }
             const bool pointless = missesPoint(word, ink, glyph);
             const bool misfit = !pointless && misfits > 0 && misfitsInk(word, near(word));
             if (!pointless && !misfit)

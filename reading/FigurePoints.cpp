@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace ZantrelReading {
@@ -113,22 +114,53 @@ bool isPointedReading(const QString& reading, const WordBox& word, const InkGrid
     return sameDigits && separators == found.points;
 }
 
-std::optional<QString> pointedFromInk(const WordBox& word, const InkGrid& grid, double glyph) {
-    if (!mayMissPoint(word, glyph))
-        return std::nullopt;
-    const Ink ink = inkOf(word, grid, glyph);
+namespace {
+
+// The word with a point (a comma where it hangs below the digits) after the digits left of
+// the one dot between two of its first `digits` characters, where every character is a
+// shape of its own.
+std::optional<QString> pointedAmong(const WordBox& word, const InkGrid& grid, double glyph, qsizetype digits) {
+    Ink ink = inkOf(word, grid, glyph);
     const QString text = word.text.trimmed();
-    // Every digit its own shape and one dot only: a colon's upper dot or a second point
-    // leaves the place of the point in doubt.
-    if (ink.points == 0 || ink.dots.size() != 1 || ink.digits != text.size())
+    if (ink.digits != text.size())
+        return std::nullopt;
+    // A unit's own dots ("MiB") stand past the digits.
+    if (digits < text.size()) {
+        std::vector<QRect> figures;
+        std::copy_if(ink.inside.begin(), ink.inside.end(), std::back_inserter(figures),
+                     [&](const QRect& box) { return !isDot(box, glyph); });
+        const int end = figures[static_cast<std::size_t>(digits - 1)].right();
+        std::erase_if(ink.dots, [&](const QRect& dot) { return dot.center().x() > end; });
+    }
+    // One dot only: a colon's upper dot or a second point leaves the place of the point in
+    // doubt.
+    if (ink.points == 0 || ink.dots.size() != 1)
         return std::nullopt;
     const QRect& dot = ink.dots.front();
     qsizetype before = 0;
     for (const QRect& box : ink.inside)
         before += !isDot(box, glyph) && box.center().x() < dot.center().x() ? 1 : 0;
+    if (before < 1 || before >= digits)
+        return std::nullopt;
     // A comma hangs below the digits' feet.
     const QChar mark = dot.bottom() > ink.baseline + std::max(1.0, 0.12 * glyph) ? u',' : u'.';
     return text.left(before) + mark + text.mid(before);
+}
+
+}  // namespace
+
+std::optional<QString> pointedFromInk(const WordBox& word, const InkGrid& grid, double glyph) {
+    if (!mayMissPoint(word, glyph))
+        return std::nullopt;
+    return pointedAmong(word, grid, glyph, word.text.trimmed().size());
+}
+
+std::optional<QString> pointedSizeFromInk(const WordBox& word, const InkGrid& grid, double glyph) {
+    static const QRegularExpression sized(QStringLiteral("^(\\d{2,})\\p{L}{1,3}$"));
+    const QRegularExpressionMatch match = sized.match(word.text.trimmed());
+    if (glyph <= 0 || !match.hasMatch())
+        return std::nullopt;
+    return pointedAmong(word, grid, glyph, match.capturedLength(1));
 }
 
 bool keepsPoints(const QString& first, const QString& second) {

@@ -27,6 +27,10 @@ bool isPointedReading(const QString& reading, const WordBox& word, const InkGrid
 // digit is a shape of its own.
 std::optional<QString> pointedFromInk(const WordBox& word, const InkGrid& ink, double glyph);
 
+// A size whose unit runs on after its digits ("79GB" for "7.9GB") has no second reading to
+// ask: the ink alone places its point, between two of its digits.
+std::optional<QString> pointedSizeFromInk(const WordBox& word, const InkGrid& ink, double glyph);
+
 // Whether a second reading keeps every point and comma the first one saw inside it:
 // "7.A7" read again as "747" has lost its point, not corrected a slip.
 bool keepsPoints(const QString& first, const QString& second);

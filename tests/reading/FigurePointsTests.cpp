@@ -62,3 +62,21 @@ TEST(FigurePointsKept, TheInkAlonePlacesAPointNoReadingShowed) {
     const WordBox word{QStringLiteral("0906"), box, 0.93f};
     EXPECT_EQ(pointedFromInk(word, InkGrid(inkShapes(time, inkThreshold(time))), glyph), std::nullopt);
 }
+
+TEST(FigurePointsKept, ASizeWithItsUnitRunOnGetsThePointBetweenItsDigits) {
+    const QRectF box(6, 6, 120, 28);
+    const double glyph = 11;
+    const auto pointed = [&](const char* drawn, const char* read) {
+        const QImage picture = drawnFigure(QLatin1String(drawn));
+        return pointedSizeFromInk({QLatin1String(read), box, 0.93f}, InkGrid(inkShapes(picture, inkThreshold(picture))), glyph);
+    };
+    EXPECT_EQ(pointed("7.9GB", "79GB"), QStringLiteral("7.9GB"));
+    EXPECT_EQ(pointed("4.4kB", "44kB"), QStringLiteral("4.4kB"));
+    // A full stop after the unit is no point of the figure, and a word without a unit is
+    // left to the figure's own second reading.
+    EXPECT_EQ(pointed("79GB.", "79GB"), std::nullopt);
+    EXPECT_EQ(pointed("7.9", "79"), std::nullopt);
+    EXPECT_EQ(pointed("3.2MiB", "32MiB"), QStringLiteral("3.2MiB"));
+    // A colon's two dots leave the point's place in doubt.
+    EXPECT_EQ(pointed("12:13h", "1213h"), std::nullopt);
+}
