@@ -174,6 +174,10 @@ bool clockField(const GlyphSight& sight) {
 // Figures a font draws alike ("0" with a dot and "8"), zero first.
 constexpr QStringView alikeFigures = u"0689";
 
+// Letters and signs a zero's ring is read as. A "Q" beside a figure is most often one
+// ("Q1 2025"), its tail too slight to tell from a zero's mark: it is only measured.
+constexpr QStringView zeroLookAlikes = u"O@Qe\u00ae";
+
 // --- hex figures: a dump's bytes, a hash, an address. The recognizer reads a digit as the
 // letter it looks like ("@" or "O" for "0", "S" for "5") and a letter in the wrong case;
 // inside a word otherwise of small hex digits, neither can stand.
@@ -372,10 +376,7 @@ std::vector<QRect> stackOf(const GlyphSight& sight);
 
 // The glyph's ink; where that is more than one shape, the ring that holds the others (a
 // dotted zero's).
-std::optional<QRect> ringInk(const GlyphSight& sight) {
-    if (std::optional<QRect> own = ownInk(sight))
-        return own;
-    const std::vector<QRect> stack = stackOf(sight);
+std::optional<QRect> ringOf(const std::vector<QRect>& stack) {
     if (stack.empty())
         return std::nullopt;
     const QRect ring = *std::max_element(stack.begin(), stack.end(), [](const QRect& a, const QRect& b) {
@@ -385,6 +386,20 @@ std::optional<QRect> ringInk(const GlyphSight& sight) {
         return shape == ring || ring.adjusted(1, 1, -1, -1).contains(shape);
     });
     return holdsOthers ? std::optional(ring) : std::nullopt;
+}
+
+// The ring under a glyph the recognizer boxed, on the line's rows.
+std::optional<QRect> ringUnder(const GlyphBox& glyph, const QRectF& line, const InkGrid& grid) {
+    std::vector<QRect> stack;
+    for (const InkShape* shape : grid.centredIn(QRectF(glyph.box.left(), line.top(), glyph.box.width(), line.height())))
+        stack.push_back(shape->box);
+    return ringOf(stack);
+}
+
+std::optional<QRect> ringInk(const GlyphSight& sight) {
+    if (std::optional<QRect> own = ownInk(sight))
+        return own;
+    return ringOf(stackOf(sight));
 }
 
 // A face the recognizer barely knows draws its zero, slashed or dotted, unlike any zero it
@@ -408,6 +423,56 @@ bool unweighedZeroRing(const GlyphSight& sight) {
         const std::optional<Look> typical = sight.looks.typical(other, look.height);
         return typical && distance(look, *typical) <= toZero;
     });
+}
+
+bool inDeviceName(const GlyphSight& sight);
+
+// No wider than the word's glyphs are, near enough: the recognizer boxes two touching
+// characters as one at times.
+bool aboutOneCharacterWide(const WordBox& word, const QRectF& box) {
+    std::vector<double> widths;
+    for (const GlyphBox& glyph : word.glyphs)
+        widths.push_back(glyph.box.width());
+    if (widths.size() < 3)
+        return true;
+    std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+    return box.width() <= 1.4 * widths[widths.size() / 2];
+}
+
+// A zero read as a letter or sign its ring looks like, beside a figure or heading an
+// address ("db@1", "Oxeda5f1a"), the recognizer often weighing no zero at all.
+bool besideFigure(const GlyphSight& sight) {
+    const QString& text = sight.word.text;
+    const auto digitAt = [&](qsizetype i) { return i >= 0 && i < text.size() && text[i].isDigit(); };
+    const bool addressHead = sight.at + 2 < text.size() && text[sight.at + 1] == u'x' && isHexDigit(text[sight.at + 2]) &&
+                             (sight.at == 0 || !text[sight.at - 1].isLetterOrNumber());
+    return digitAt(sight.at - 1) || digitAt(sight.at + 1) || addressHead || inDeviceName(sight);
+}
+
+// The ring is the page's own zero: a zero's ring as tall as the figures that looks more
+// like the zeros the page read without doubt than like its other round figures, and
+// clearly more than like the letter it was read as, where the page read that letter
+// without doubt in words of letters. With no sure zero the ink decides nothing.
+bool likeSureZeros(const GlyphSight& sight) {
+    const std::optional<QRect> box = ringInk(sight);
+    if (!box || !sight.gray.rect().contains(*box) || !asTallAsFigures(sight, *box) ||
+        !(markedZero(sight) || holesDownTheRing(sight, *box)))
+        return false;
+    // Ink run on into a neighbour's is no ring of its own.
+    if (!sight.glyph || box->width() > sight.glyph->box.width() + 2 || !aboutOneCharacterWide(sight.word, sight.glyph->box))
+        return false;
+    const Look look = lookOf(sight.gray, *box);
+    const std::optional<Look> zero = sight.rings.typical(u'0', look.height);
+    if (!zero)
+        return false;
+    const double toZero = distance(look, *zero);
+    const auto nearerThanZero = [&](QChar other, double margin) {
+        const std::optional<Look> typical = sight.rings.typical(other, look.height);
+        return typical && margin * distance(look, *typical) <= toZero;
+    };
+    constexpr double clearly = 0.7;
+    return !nearerThanZero(sight.word.text[sight.at], clearly) &&
+           std::none_of(alikeFigures.begin() + 1, alikeFigures.end(), [&](QChar other) { return nearerThanZero(other, 1.0); });
 }
 
 
@@ -1148,6 +1213,25 @@ void addSureFigures(SureLooks& sure, const WordBox& word, const std::vector<QRec
     }
 }
 
+// `boxes` holds each glyph's ink where it was found; a box over two glyphs of the word is
+// no sure glyph's.
+void addSureRings(SureLooks& sure, const WordBox& word, const std::vector<std::optional<QRect>>& boxes, const QImage& gray) {
+    const bool withFigures = holdsFigure(word);
+    for (std::size_t i = 0; i < word.glyphs.size(); ++i) {
+        const GlyphBox& glyph = word.glyphs[i];
+        if (glyph.text.size() != 1 || glyph.choices.empty() || glyph.choices.front().confidence < 0.8f || !boxes[i] ||
+            !gray.rect().contains(*boxes[i]) || !aboutOneCharacterWide(word, glyph.box))
+            continue;
+        const QChar read = glyph.text.front();
+        // A letter is sure in a word without figures, where the recognizer gave the zero no
+        // thought: among figures it may be a zero misread every time.
+        const bool sureFigure = alikeFigures.contains(read) && !inDoubt(glyph);
+        const bool sureLetter = zeroLookAlikes.contains(read) && !withFigures && weight(glyph, u'0') < 0.3f;
+        if (sureFigure || sureLetter)
+            sure.add(read, lookOf(gray, *boxes[i]));
+    }
+}
+
 bool looksLike(const GlyphSight& sight, QChar other) {
     return sight.glyph && sight.ink && inDoubt(*sight.glyph) && sight.gray.rect().contains(*sight.ink) &&
            sight.looks.nearer(lookOf(sight.gray, *sight.ink), sight.word.text[sight.at], other);
@@ -1467,6 +1551,7 @@ const std::vector<Confusion>& confusions() {
         {"device names", u"@", u'0', u"", inDeviceName, unweighedZeroRing},
         {"device names", u"OQ", u'0', u"0", inDeviceName, unweighedZeroRing},
         {"device names", u"itlI|", u'1', u"1", inDeviceName, figureStem},
+        {"zeros", u"O@e\u00ae", u'0', u"", besideFigure, likeSureZeros},
         {"eights", u"35", u'8', u"8", anywhere, closedBowls},
         {"open bowls", u"e", u'c', u"c", anywhere, openOnItsRight},
         {"fives", u"$", u'5', u"5", headsFigure, fiveWithinDigit},
@@ -1532,11 +1617,13 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
     std::vector<std::vector<InkShape>> lineShapes;
     std::vector<std::vector<WordInk>> wordInk;
     SureLooks sure;
+    SureLooks rings;
     for (const LineWords& line : lines) {
         lineShapes.emplace_back();
         for (const InkShape* shape : rows.across(line.box.top(), line.box.bottom()))
             lineShapes.back().push_back(*shape);
         wordInk.emplace_back();
+        const InkGrid lineGrid(lineShapes.back());
         for (const WordBox& word : line.words) {
             WordInk& ink = wordInk.back().emplace_back();
             const auto alike = [](QChar c) { return alikeFigures.contains(c); };
@@ -1547,6 +1634,12 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
             ink.pieces = characterShapes(word, lineShapes.back(), gray, threshold);
             if (ink.spelled && ink.pieces)
                 addSureFigures(sure, word, *ink.pieces, gray);
+            if (ink.spelled) {
+                std::vector<std::optional<QRect>> boxes;
+                for (std::size_t i = 0; i < word.glyphs.size(); ++i)
+                    boxes.push_back(ink.pieces ? std::optional((*ink.pieces)[i]) : ringUnder(word.glyphs[i], line.box, lineGrid));
+                addSureRings(rings, word, boxes, gray);
+            }
         }
     }
     for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -1573,6 +1666,7 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
                                        grid,
                                        heights,
                                        sure,
+                                       rings,
                                        known,
                                        glyph};
                 for (const Confusion& entry : table) {

@@ -42,6 +42,9 @@ struct GlyphSight {
     LazyLineHeights& heights;
     // The figures the recognizer read without doubt on the page.
     const SureLooks& looks;
+    // The page's sure zeros and round figures, and the letters a zero is read as in words
+    // of letters, each glyph's own ink where its word's ink does not part as its characters.
+    const SureLooks& rings;
     // Whether the recognizer's word list knows a word.
     const KnownWord& known;
     // The text's median glyph height, about its x-height; 0 where it was not measured.

@@ -171,3 +171,26 @@ TEST(ConfusionsHexFigures, ADumpsByteReadWithALetterNoHexDigitHasIsTheDigitItsIn
     EXPECT_EQ(settled({{"at", "at"}, {"60", "6@"}, {"5c", "Sc"}, {"and", "and"}}),
               (QStringList{"at", "6@", "Sc", "and"}));
 }
+
+TEST(ConfusionsZeros, ARingReadAsALetterBesideFiguresIsAZeroWhereItLooksLikeThePagesSureZeros) {
+    // The page's dates read their zeros without doubt; a zero beside them read as a letter,
+    // or heading an address, with no zero weighed, takes the zero its ink shows.
+    EXPECT_EQ(settled({{"2026", "2026"}, {"300", "300"}, {"[50710]:", "[5e710]:"}, {"0xd640", "\u00aexd640"}, {"db01", "dbe1"}}),
+              (QStringList{"2026", "300", "[50710]:", "0xd640", "db01"}));
+}
+
+TEST(ConfusionsZeros, ALetterBesideFiguresStaysWhereTheInkOrThePageCannotShowAZero) {
+    // No sure zero on the page: nothing to tell the ring by.
+    EXPECT_EQ(settled({{"[5071]:", "[5e71]:"}, {"db01", "dbe1"}}), (QStringList{"[5e71]:", "dbe1"}));
+    // Letters drawn as letters keep their reading beside figures: an "e"'s hole stops at its
+    // bar, an "@" closes its hole in its middle, and an "O" looks like the page's own sure
+    // capitals.
+    EXPECT_EQ(settled({{"2026", "2026"}, {"300", "300"},
+                       {"INFO", "INFO"},
+                       {"5e71", "5e71"},
+                       {"a@10", "a@10"},
+                       {"CO2", "CO2"},
+                       {"Q1", "Q1"},
+                       {"Oxford", "Oxford"}}),
+              (QStringList{"2026", "300", "INFO", "5e71", "a@10", "CO2", "Q1", "Oxford"}));
+}
