@@ -5,6 +5,7 @@
 #include "reading/GlyphInk.h"
 #include "reading/CharacterShapes.h"
 #include "reading/MonospaceSpacing.h"
+#include "reading/JoinedStems.h"
 #include "reading/RadicalSigns.h"
 
 #include <QRegularExpression>
@@ -1589,6 +1590,7 @@ const std::vector<Confusion>& confusions() {
         {"bars", u"lI1[]", u'|', u"|", atWordEdge, bareBarThroughLine},
         {"ells", u"I", u'l', u"l", secondOfTwoIs, nullptr},
         {"ells", u"i", u'l', u"l", noKnownWordLost, undottedStem},
+        {"ells", u"i", u'l', u"l", noKnownWordLost, joinedUndottedStem},
         {"dashes", u"-", u'\u2014', u"", betweenWords, emDashLong},
         {"dashes", u"-\u2014", u'\u2013', u"", betweenWords, enDashLong},
     };

@@ -871,6 +871,33 @@ TEST(ConfusionsInkDecides, AnIWithoutADotOverItsStemIsAnEll) {
     EXPECT_EQ(settleDrawn(QStringLiteral("Dellvery now"), QStringLiteral("Delivery now")), "Dellvery now");
 }
 
+TEST(ConfusionsInkDecides, AnEllRunIntoTheLetterBeforeItIsFoundInItsColumns) {
+    // Small or scaled, the "r" and "l" of "Ctrl" are one shape: the stroke rising to the
+    // capitals' height within the glyph's columns is still no dotted "i".
+    EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctrl+S"), QStringLiteral("Save Ctri+S"), {}, choices({u"i", u"l"}), -1, {7}),
+              "Save Ctrl+S");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctrl+S"), QStringLiteral("Save Ctri+S"), {}, choices({u"i", u"l"}), 8, {7}),
+              "Save Ctrl+S");
+    // A dotted "i" run into its "r" keeps its dot over a gap, and stays.
+    EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctri+S"), QStringLiteral("Save Ctri+S"), {}, choices({u"i", u"l"}), 8, {7}),
+              "Save Ctri+S");
+    // Nor does a stroke that stops at the small letters' tops, or one the recognizer never
+    // weighed as an "l".
+    EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctr\u0131+S"), QStringLiteral("Save Ctri+S"), {}, choices({u"i", u"l"}), 8, {7}),
+              "Save Ctri+S");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Save Ctrl+S"), QStringLiteral("Save Ctri+S"), {}, choices({u"i", u"j"}), -1, {7}),
+              "Save Ctri+S");
+    // A "d" whose bowl closes against its stem, boxed and read as an "i", is no "l"; nor is a
+    // stroke among figures, where it may as well be a one.
+    EXPECT_EQ(settleDrawn(QStringLiteral("Code"), QStringLiteral("Coie")), "Coie");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Cb now"), QStringLiteral("Ci now")), "Ci now");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Ctrl+F1"), QStringLiteral("Ctri+F1"), {}, choices({u"i", u"l"}), -1, {2}),
+              "Ctri+F1");
+    // Without a capital, figure or ascender in the word to measure it by, the stroke proves nothing.
+    EXPECT_EQ(settleDrawn(QStringLiteral("save curl"), QStringLiteral("save curi"), {}, choices({u"i", u"l"}), -1, {7}),
+              "save curi");
+}
+
 TEST(ConfusionsInkDecides, ABareBarFromTheAscendersToBelowTheBaselineAtAWordsEdgeIsABar) {
     const std::vector<SymbolChoice> bar = choices({u"l", u"]", u"|"});
     // A dump's text column between its bars, read with an ell and a bracket.
