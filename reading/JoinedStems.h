@@ -9,7 +9,7 @@
 namespace ZantrelReading {
 
 // Whether the glyph's columns hold one narrow stroke that rises from the baseline to the
-// height of the word's own capitals, figures or ascenders with no dot over it: no blank row
+// height of the word's own capitals or figures with no dot over it: no blank row
 // along it, nor a fainter neck above the small letters' tops; and no bowl closed against
 // it, as a "d" or "b" has. A word holding figures, where a stroke may be a one, is left
 // alone. Needs the glyph as read.

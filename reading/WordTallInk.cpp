@@ -11,9 +11,9 @@ std::optional<InkRows> tallInkOf(const WordBox& word, const GlyphBox* apart, con
         if (&glyph == apart || glyph.text.size() != 1)
             continue;
         const QChar c = glyph.text.front();
-        // Neither descending nor reaching above the capitals.
-        const bool standing = (c.isUpper() && !QStringView(u"QJ").contains(c)) || c.isDigit() ||
-                              QStringView(u"bdhk").contains(c);
+        // Neither descending nor reaching above the capitals. An ascender would do as well but
+        // for an "i" whose dot, small or scaled, runs into its stem as high as the ascender.
+        const bool standing = (c.isUpper() && !QStringView(u"QJ").contains(c)) || c.isDigit();
         const QRect box = glyph.box.toAlignedRect();
         const QRect columns = QRect(box.left(), rows.top(), box.width(), rows.height()) & gray.rect();
         if (!standing || columns.isEmpty())

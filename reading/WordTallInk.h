@@ -1,6 +1,6 @@
 #pragma once
 
-// How tall a word's capitals, figures and ascenders are drawn, measured on the word's own
+// How tall a word's capitals and figures are drawn, measured on the word's own
 // ink: a line's x-height measured on its small letters fails where one runs into an
 // ascender ("rl" inked as one shape), and a lone sign has no letters of its own to stand on.
 
@@ -21,8 +21,8 @@ struct InkRows {
 };
 
 // The rows within `rows` the ink darker than `threshold` in `gray` spans in the columns of
-// `word`'s glyphs read as capitals (but "Q" and "J"), figures or "b", "d", "h", "k", the
-// glyph `apart` left out. Nothing where the word has none.
+// `word`'s glyphs read as capitals (but "Q" and "J") or figures, the glyph `apart` left
+// out. Nothing where the word has none.
 std::optional<InkRows> tallInkOf(const WordBox& word, const GlyphBox* apart, const QImage& gray, int threshold,
                                  const QRect& rows);
 

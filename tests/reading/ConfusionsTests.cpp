@@ -893,7 +893,8 @@ TEST(ConfusionsInkDecides, AnEllRunIntoTheLetterBeforeItIsFoundInItsColumns) {
     EXPECT_EQ(settleDrawn(QStringLiteral("Cb now"), QStringLiteral("Ci now")), "Ci now");
     EXPECT_EQ(settleDrawn(QStringLiteral("Ctrl+F1"), QStringLiteral("Ctri+F1"), {}, choices({u"i", u"l"}), -1, {2}),
               "Ctri+F1");
-    // Without a capital, figure or ascender in the word to measure it by, the stroke proves nothing.
+    // Without a capital or figure in the word to measure it by, the stroke proves nothing: an
+    // ascender is no taller than a dot run into its stem.
     EXPECT_EQ(settleDrawn(QStringLiteral("save curl"), QStringLiteral("save curi"), {}, choices({u"i", u"l"}), -1, {7}),
               "save curi");
 }

@@ -1,4 +1,4 @@
-// The height of a word's capitals, figures and ascenders, measured on its own ink.
+// The height of a word's capitals and figures, measured on its own ink.
 
 #include "reading/WordTallInk.h"
 
@@ -38,15 +38,16 @@ const QRect line(0, 5, 120, 45);
 
 }  // namespace
 
-TEST(WordTallInk, SpansTheCapitalsFiguresAndAscendersAlone) {
-    // A capital from 20 to 39, a small letter from 26, an "h" rising to 18, a "p" descending.
-    const DrawnWord drawn = drawWord({{"C", QRect(5, 20, 8, 20)}, {"a", QRect(15, 26, 6, 14)},
-                                      {"h", QRect(23, 18, 6, 22)}, {"p", QRect(31, 26, 6, 20)}});
+TEST(WordTallInk, SpansTheCapitalsAndFiguresAlone) {
+    // A capital from 20 to 39, a figure from 19, a small letter from 26, an "h" rising to 16
+    // (as high as a dot run into its "i" can), a "p" descending.
+    const DrawnWord drawn = drawWord({{"C", QRect(5, 20, 8, 20)}, {"2", QRect(15, 19, 6, 21)}, {"a", QRect(23, 26, 6, 14)},
+                                      {"h", QRect(31, 16, 6, 24)}, {"p", QRect(39, 26, 6, 20)}});
     const std::optional<InkRows> tall = tallInkOf(drawn.word, nullptr, drawn.gray, 128, line);
     ASSERT_TRUE(tall);
-    EXPECT_EQ(tall->top, 18);
+    EXPECT_EQ(tall->top, 19);
     EXPECT_EQ(tall->bottom, 39);
-    EXPECT_EQ(tall->height(), 22);
+    EXPECT_EQ(tall->height(), 21);
 }
 
 TEST(WordTallInk, LeavesOutTheGlyphInDoubtAndDescendingCapitals) {
