@@ -6,6 +6,7 @@
 #include "reading/CharacterShapes.h"
 #include "reading/MonospaceSpacing.h"
 #include "reading/JoinedStems.h"
+#include "reading/PlusSigns.h"
 #include "reading/RadicalSigns.h"
 
 #include <QRegularExpression>
@@ -1572,6 +1573,7 @@ const std::vector<Confusion>& confusions() {
         {"relations", u"#", u'\u2260', u"", anywhere, slashThroughBars},
         {"signs", u"+#", u'\u00b1', u"", anywhere, barUnderCross},
         {"signs", u"+", u'\u00f7', u"", anywhere, dotsAboutBar},
+        {"signs", u"te", u'+', u"+", insideWord, plusCross},
         {"powers", u"2?", u'\u00b2', u"2", anywhere, raised},
         {"powers", u"38", u'\u00b3', u"3", anywhere, raised},
         {"powers", u"%\u00a5", u'\u00b2', u"2", outweighs<u'2', u'3'>, raised},

@@ -899,6 +899,17 @@ TEST(ConfusionsInkDecides, AnEllRunIntoTheLetterBeforeItIsFoundInItsColumns) {
               "save curi");
 }
 
+TEST(ConfusionsInkDecides, AShortcutsPlusReadAsALetterIsAPlusWhereItsBarAndStemCrossAtTheirMiddles) {
+    const std::vector<SymbolChoice> plus = choices({u"t", u"+"});
+    EXPECT_EQ(settleDrawn(QStringLiteral("Ctrl+H"), QStringLiteral("CtrltH"), {}, plus), "Ctrl+H");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Shift+Super"), QStringLiteral("ShifttSuper"), {}, plus), "Shift+Super");
+    // A "t"'s bar crosses high up its stem.
+    EXPECT_EQ(settleDrawn(QStringLiteral("Ctrl+Alt+T"), QStringLiteral("Ctrl+Alt+T"), {}, plus), "Ctrl+Alt+T");
+    // Not weighed as a "+", or ending a word, the reading stays.
+    EXPECT_EQ(settleDrawn(QStringLiteral("Ctrl+H"), QStringLiteral("CtrltH"), {}, choices({u"t", u"f"})), "CtrltH");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Zoom Ctrl+"), QStringLiteral("Zoom Ctrlt"), {}, plus), "Zoom Ctrlt");
+}
+
 TEST(ConfusionsInkDecides, ABareBarFromTheAscendersToBelowTheBaselineAtAWordsEdgeIsABar) {
     const std::vector<SymbolChoice> bar = choices({u"l", u"]", u"|"});
     // A dump's text column between its bars, read with an ell and a bracket.
