@@ -42,6 +42,8 @@ int usualCharacterGap(const std::vector<QRect>& ink) {
     return std::max(1, medianOf(std::move(gaps)));
 }
 
+bool isPointLike(QChar c) { return c == u'.' || c == u',' || c == u':' || c == u';'; }
+
 // The recognizer's box for a word can reach over its neighbour's figures ("10" and a
 // selected "11" beside "12") and over slivers of the line above. Where the whole box
 // does not spell the word, its characters are sought again within its neighbours and
@@ -168,8 +170,13 @@ void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape
                 return QRectF(ink.left(), word.box.top(), ink.width(), word.box.height());
             };
             const std::optional<FigurePitch> figures = usualFigurePitch(word.text, *ink);
-            // One gap measures nothing but itself.
-            const int usualGap = ink->size() < 3 && letterGap ? *letterGap : usualCharacterGap(*ink);
+            // One gap measures nothing but itself. A point, and a narrow "1" beside it in a
+            // wide cell, stand further from their neighbours than letters do ("1.4 MB"): the
+            // lines' letters measure such a word too.
+            const bool pointed = std::any_of(word.text.begin(), word.text.end(), isPointLike);
+            const int usualGap = ink->size() < 3 && letterGap ? *letterGap
+                                 : pointed && letterGap    ? std::min(usualCharacterGap(*ink), *letterGap)
+                                                           : usualCharacterGap(*ink);
             qsizetype partStart = 0;
             const auto closed = [&](WordBox part) {
                 part.glyphs = glyphsOf(word, partStart, part.text.size());

@@ -1052,6 +1052,39 @@ TEST(LostSpacesInFigures, GroupsOfFiguresASpaceApartAreWordsOfTheirOwn) {
     }
 }
 
+TEST(LostSpacesInFigures, AUnitASpaceAfterAPointedFigureIsAWordOfItsOwn) {
+    // A list view's cell beside a word of its line: the point and a narrow "1" stand apart
+    // from their figures by more than letters do, so they are no measure of the cell's
+    // usual gap; the line's letters are. A list view's narrow space (a four-per-em one
+    // here) still parts the unit.
+    const auto respacedAfter = [](const QString& drawnText, const QString& read, const char* family) {
+        const QImage picture = drawnWord(QStringLiteral("Name   ") + drawnText, 320, family, 19);
+        std::vector<InkShape> shapes = inkShapes(picture, inkThreshold(picture));
+        std::sort(shapes.begin(), shapes.end(), [](const InkShape& a, const InkShape& b) { return a.box.left() < b.box.left(); });
+        std::size_t split = 1;
+        for (std::size_t i = 1; i < shapes.size(); ++i)
+            if (shapes[i].box.left() - shapes[i - 1].box.right() > shapes[split].box.left() - shapes[split - 1].box.right())
+                split = i;
+        QRectF label, cell;
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            (i < split ? label : cell) |= QRectF(shapes[i].box);
+        std::vector<LineWords> lines{{label | cell, {WordBox{"Name", label, 0.9f}, WordBox{read, cell, 0.8f}}}};
+        restoreLostSpaces(lines, shapes, 14);
+        QStringList words;
+        for (const WordBox& word : lines[0].words)
+            words.append(word.text);
+        return words.join(u'|');
+    };
+    for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
+        SCOPED_TRACE(family);
+        EXPECT_EQ(respacedAfter(QStringLiteral("1.4\u2005MB"), QStringLiteral("1.4MB"), family),
+                  QStringLiteral("Name|1.4|MB"));
+        EXPECT_EQ(respacedAfter(QStringLiteral("1.4MB"), QStringLiteral("1.4MB"), family), QStringLiteral("Name|1.4MB"));
+        EXPECT_EQ(respacedAfter(QStringLiteral("21.5GHz"), QStringLiteral("21.5GHz"), family),
+                  QStringLiteral("Name|21.5GHz"));
+    }
+}
+
 TEST(LostSpacesInFigures, NumbersACellOrMoreApartAreWordsOfTheirOwn) {
     // A terminal's month: its first week's days stand three cells apart, read as one word.
     const char* mono = "DejaVu Sans Mono";
