@@ -1270,12 +1270,6 @@ bool secondOfTwoIs(const GlyphSight& sight) {
 
 // --- ells: a plain "l" read as an "i", whose dot is a shape of its own above the stem.
 
-// A stem's darkest level along a row of its box.
-int darkestAlong(const QImage& gray, const QRect& stem, int y) {
-    const uchar* line = gray.constScanLine(y);
-    return *std::min_element(line + stem.left(), line + stem.right() + 1);
-}
-
 // The run of letters the glyph stands in spells no known word, or spells one as an "l":
 // small or scaled, a dot can run into its stem without a trace.
 bool noKnownWordLost(const GlyphSight& sight) {
@@ -1292,10 +1286,6 @@ bool noKnownWordLost(const GlyphSight& sight) {
     letters[sight.at - start] = u'l';
     return sight.known(letters);
 }
-
-// A row lighter than a row above it and one below it, by this many grays: where a dot
-// run into its stem by blurred or scaled ink still leaves a fainter neck.
-constexpr int neckContrast = 24;
 
 // The top of the ink of the word's capitals, ascenders and figures the recognizer read
 // beside the glyph, where it stands on the stroke's baseline: an "l" reaches it, an "i"
@@ -1352,21 +1342,11 @@ bool undottedStem(const GlyphSight& sight) {
         return false;
     std::vector<int> rows;
     for (int y = stem.top(); y <= stem.bottom(); ++y)
-        rows.push_back(darkestAlong(sight.gray, stem, y));
-    // The darkest row above each row and below it.
-    std::vector<int> above(rows.size(), 255);
-    std::vector<int> below(rows.size(), 255);
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        above[i] = std::min(above[i - 1], rows[i - 1]);
-    for (std::size_t i = rows.size() - 1; i-- > 0;)
-        below[i] = std::min(below[i + 1], rows[i + 1]);
+        rows.push_back(darkestAlong(sight.gray, stem.left(), stem.right(), y));
     // A dot's neck lies over the small letters' tops, some three fifths of an "l" up; lower,
     // a faint row is noise along a thin stroke.
     const double xTop = pastSmallLetters ? heights->baseline - heights->xHeight : stem.bottom() + 1 - 0.6 * stem.height();
-    for (std::size_t i = 0; i < rows.size() && stem.top() + static_cast<double>(i) <= xTop; ++i)
-        if (rows[i] - std::max(above[i], below[i]) >= neckContrast)
-            return false;
-    return true;
+    return !hasDotNeck(rows, xTop - stem.top());
 }
 
 // --- bars: a dump's text column and a table's border stand between bars that run from

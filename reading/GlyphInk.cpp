@@ -265,4 +265,22 @@ std::vector<std::pair<int, int>> inkRunsInRow(const QImage& gray, int threshold,
     return runs;
 }
 
+int darkestAlong(const QImage& gray, int left, int right, int y) {
+    const uchar* line = gray.constScanLine(y);
+    return *std::min_element(line + left, line + right + 1);
+}
+
+bool hasDotNeck(const std::vector<int>& rows, double lastRow, int contrast) {
+    std::vector<int> above(rows.size(), 255);
+    std::vector<int> below(rows.size(), 255);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        above[i] = std::min(above[i - 1], rows[i - 1]);
+    for (std::size_t i = rows.size(); i-- > 1;)
+        below[i - 1] = std::min(below[i], rows[i]);
+    for (std::size_t i = 0; i < rows.size() && static_cast<double>(i) <= lastRow; ++i)
+        if (rows[i] - std::max(above[i], below[i]) >= contrast)
+            return true;
+    return false;
+}
+
 }  // namespace ZantrelReading

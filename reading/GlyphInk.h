@@ -127,4 +127,12 @@ std::optional<QRect> localInk(const QImage& gray, const QRect& area, int contras
 // right, each as its first and last column.
 std::vector<std::pair<int, int>> inkRunsInRow(const QImage& gray, int threshold, const QRect& box, int y);
 
+// The darkest level of row `y` of `gray` within the columns `left`..`right`.
+int darkestAlong(const QImage& gray, int left, int right, int y);
+
+// Whether a stroke whose rows, top down, are darkest at `rows` has a row among the
+// first `lastRow` + 1 fainter by `contrast` grays than the darkest rows above and below
+// it: the neck a dot run into its stem by blurred or scaled ink still leaves.
+bool hasDotNeck(const std::vector<int>& rows, double lastRow, int contrast = 24);
+
 }  // namespace ZantrelReading

@@ -1,6 +1,7 @@
 #include "reading/JoinedStems.h"
 
 #include "reading/GlyphHoles.h"
+#include "reading/GlyphInk.h"
 #include "reading/WordTallInk.h"
 
 #include <algorithm>
@@ -10,10 +11,6 @@
 
 namespace ZantrelReading {
 namespace {
-
-// A row lighter than the darkest rows above and below it by this many grays is a dot's
-// neck, blurred but not closed.
-constexpr int neckContrast = 24;
 
 // The columns holding ink darker than `threshold` in rows `top`..`bottom`, as runs.
 std::vector<std::pair<int, int>> inkColumnRuns(const QImage& gray, int threshold, int left, int right, int top,
@@ -31,11 +28,6 @@ std::vector<std::pair<int, int>> inkColumnRuns(const QImage& gray, int threshold
             runs.emplace_back(x, x);
     }
     return runs;
-}
-
-int darkestAlong(const QImage& gray, int left, int right, int y) {
-    const uchar* line = gray.constScanLine(y);
-    return *std::min_element(line + left, line + right + 1);
 }
 
 // Whether the ink facing the stroke's column `from` on row `middle`, `step` by `step` and
@@ -102,16 +94,8 @@ bool joinedUndottedStem(const GlyphSight& sight) {
     // From its top down to the baseline the stroke never breaks, as a dot's gap would.
     if (std::any_of(rows.begin(), rows.end(), [&](int v) { return v >= sight.threshold; }))
         return false;
-    std::vector<int> above(rows.size(), 255);
-    std::vector<int> below(rows.size(), 255);
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        above[i] = std::min(above[i - 1], rows[i - 1]);
-    for (std::size_t i = rows.size() - 1; i-- > 0;)
-        below[i] = std::min(below[i + 1], rows[i + 1]);
-    const double smallTop = capitals->top + 0.3 * tall;
-    for (std::size_t i = 0; i < rows.size() && top + static_cast<double>(i) <= smallTop; ++i)
-        if (rows[i] - std::max(above[i], below[i]) >= neckContrast)
-            return false;
+    if (hasDotNeck(rows, capitals->top + 0.3 * tall - top))
+        return false;
     // A bowl closed against the stroke is a "d" or a "b" the boxes slid over.
     const int middle = baseline - static_cast<int>(std::lround(0.3 * tall));
     const QRect height(QPoint(0, top), QPoint(gray.width() - 1, baseline));
