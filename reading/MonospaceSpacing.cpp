@@ -315,7 +315,14 @@ std::optional<QRectF> underscoreIn(const Cells& cells, long cell, double baselin
     const bool thin = ink.height() <= std::max(2.0, 0.15 * height);
     const bool low = ink.top() >= baseline - 0.1 * height;
     const bool wide = ink.width() >= 0.6 * (x1 - x0 + 1);
-    if (!thin || !low || !wide)
+    // A bar cut by the line's foot is the top of the next line's glyphs where the lines
+    // stand close; an underscore has ground under it.
+    const int under = ink.bottom() + 1;
+    const bool ends = under >= cells.gray->height() ||
+                      std::none_of(cells.gray->constScanLine(under) + ink.left(),
+                                   cells.gray->constScanLine(under) + ink.right() + 1,
+                                   [&](uchar v) { return v < cells.threshold; });
+    if (!thin || !low || !wide || !ends)
         return std::nullopt;
     return QRectF(ink);
 }

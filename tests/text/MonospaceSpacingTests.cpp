@@ -152,6 +152,9 @@ TEST(MonospaceUnderscores, ALowBarInTheCellBetweenTwoWordsJoinsThemWithAnUndersc
     // A dash halfway up, or a bar as thick as a block, is no underscore.
     EXPECT_EQ(respacedWithBar(18, 2), QStringList({"still", "with"}));
     EXPECT_EQ(respacedWithBar(22, 7), QStringList({"still", "with"}));
+    // The tops of the next line's glyphs, cut by this line's foot where the lines stand
+    // close, have ink under them; an underscore has ground.
+    EXPECT_EQ(respacedWithBar(29, 6), QStringList({"still", "with"}));
 }
 
 TEST(MonospaceCells, AGlyphReadOnACellAlreadyReadOrOnAnEmptyOneIsDropped) {
