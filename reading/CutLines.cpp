@@ -87,6 +87,13 @@ bool bodiesWhole(const std::vector<WordBox>& words, const QImage& gray, bool top
     return small >= 2 && whole >= wholeBodiesShare * small;
 }
 
+qsizetype characterCount(const LineWords& line) {
+    qsizetype count = 0;
+    for (const WordBox& word : line.words)
+        count += word.text.size();
+    return count;
+}
+
 }  // namespace
 
 void dropCutLines(std::vector<LineWords>& lines, const QImage& gray, int threshold) {
@@ -143,7 +150,10 @@ void dropCutLines(std::vector<LineWords>& lines, const QImage& gray, int thresho
             return false;
         const double height = wordHeight(line);
         const bool unsure = meanConfidence(line.words) < sureReading && height < cutHeight * wholeHeight;
-        return (unsure || height < bodiesCut * wholeHeight) && cutThrough(line.box, line.words, cutStrokes);
+        const bool bodies = height < bodiesCut * wholeHeight;
+        // A scrap of a glyph or two (a terminal's cursor block) crosses the edge once or twice.
+        const int strokes = bodies && characterCount(line) <= cutStrokes ? 1 : cutStrokes;
+        return (unsure || bodies) && cutThrough(line.box, line.words, strokes);
     });
 }
 

@@ -51,6 +51,20 @@ TEST(CutLines, ALowUnsureLineAcrossTheEdgeGoesAndEveryOtherStays) {
     EXPECT_EQ(lines.size(), 3u);
 }
 
+TEST(CutLines, AScrapOfAGlyphOrTwoAcrossTheEdgeGoes) {
+    // A terminal's cursor block cut by the drag, read as "Ll)": one stroke crosses the edge.
+    const QImage picture = cutAtTheBottom(1);
+    const auto kept = [&](const QString& text) {
+        std::vector<LineWords> lines{line(10, 14, 0.95f), line(30, 14, 0.95f), line(52, 8, 0.93f)};
+        lines.back().words.front().text = text;
+        dropCutLines(lines, picture, 128);
+        return lines.size();
+    };
+    EXPECT_EQ(kept(QStringLiteral("Ll)")), 2u);
+    // A longer line with one glyph on the edge row keeps its words.
+    EXPECT_EQ(kept(QStringLiteral("word")), 3u);
+}
+
 TEST(CutLinesOfTallWords, ACutLineWithOneWordBoxedOverInkAboveIsStillCut) {
     const QImage picture = cutAtTheBottom(6);
     // The cut line's words stand 8 high; one of them is boxed up over the line above,
