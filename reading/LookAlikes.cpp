@@ -23,6 +23,15 @@ bool isPlainWord(const QString& text) {
     return letters >= 3 && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// A hash or address of hex digits with an "l" among them ("e0al6bb"): no word of
+// letters, and "l" is no hex digit.
+bool isHexWithEll(const QString& text) {
+    const auto hex = [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f'); };
+    return text.size() >= 4 && text.contains(u'l') &&
+           std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && c != u'1'; }) &&
+           std::all_of(text.begin(), text.end(), [&](QChar c) { return c == u'l' || hex(c); });
+}
+
 }  // namespace
 
 void settleLookAlikes(std::vector<LineWords>& lines, const QImage& gray, const std::vector<InkShape>& shapes) {
@@ -67,7 +76,7 @@ void settleLookAlikes(std::vector<LineWords>& lines, const QImage& gray, const s
         const QString& text = doubt.word->text;
         const bool label = text.size() >= 2 && text.front().isUpper() &&
                            std::all_of(std::next(text.begin()), text.end(), [](QChar c) { return c.isDigit() || c == u'l'; });
-        const bool fits = other == u'1' ? label || std::none_of(text.begin(), text.end(),
+        const bool fits = other == u'1' ? label || isHexWithEll(text) || std::none_of(text.begin(), text.end(),
                                                                 [](QChar c) { return c.isLetter() && c != u'l'; })
                                         : std::none_of(text.begin(), text.end(),
                                                        [](QChar c) { return c.isDigit() && c != u'1'; });

@@ -1,5 +1,5 @@
-// A label of a capital and a figure ("Q1") read with an "l" for its one is settled by the
-// page's ones and ells, like a figure; a capital and a real "l" stay as they are.
+// A label of a capital and a figure ("Q1") or a hash ("e0a16bb") read with an "l" for
+// its one is settled by the page's ones and ells, like a figure; real words stay as they are.
 
 #include "reading/LookAlikes.h"
 
@@ -55,4 +55,14 @@ TEST(LookAlikeLabels, ALabelsOneReadAsAnLIsSettledByItsLook) {
     ASSERT_EQ(read.size(), page.size());
     EXPECT_EQ(read[4].toStdString(), "Q1");
     EXPECT_EQ(read[5].toStdString(), "Al");
+}
+
+TEST(LookAlikeLabels, AHashsOneReadAsAnLIsSettledByItsLook) {
+    // "e0a16bb" read "e0al6bb": a word of hex digits holds no "l"; "deal" is a word.
+    const QList<Drawn> page{{"2021", "2021"}, {"1911", "1911"},       {"allow", "allow"},
+                            {"hello", "hello"}, {"e0a16bb", "e0al6bb"}, {"deal", "deal"}};
+    const QStringList read = settled(page);
+    ASSERT_EQ(read.size(), page.size());
+    EXPECT_EQ(read[4].toStdString(), "e0a16bb");
+    EXPECT_EQ(read[5].toStdString(), "deal");
 }
