@@ -441,6 +441,18 @@ bool aboutOneCharacterWide(const WordBox& word, const QRectF& box) {
     return box.width() <= 1.4 * widths[widths.size() / 2];
 }
 
+// A glyph that is a word of its own between two words of figures: a zero in a row of
+// counts ("20  ©  812344" in a process list).
+bool aloneBetweenFigures(const GlyphSight& sight) {
+    const std::vector<WordBox>& words = sight.line.words;
+    const auto at = std::find_if(words.begin(), words.end(), [&](const WordBox& word) { return &word == &sight.word; });
+    const auto figures = [](const WordBox& word) {
+        return !word.text.isEmpty() && std::all_of(word.text.begin(), word.text.end(), [](QChar c) { return c.isDigit(); });
+    };
+    return sight.word.text.size() == 1 && at != words.begin() && at != words.end() && std::next(at) != words.end() &&
+           figures(*std::prev(at)) && figures(*std::next(at));
+}
+
 // A zero read as a letter or sign its ring looks like, beside a figure or heading an
 // address ("db@1", "Oxeda5f1a"), the recognizer often weighing no zero at all.
 bool besideFigure(const GlyphSight& sight) {
@@ -448,7 +460,8 @@ bool besideFigure(const GlyphSight& sight) {
     const auto digitAt = [&](qsizetype i) { return i >= 0 && i < text.size() && text[i].isDigit(); };
     const bool addressHead = sight.at + 2 < text.size() && text[sight.at + 1] == u'x' && isHexDigit(text[sight.at + 2]) &&
                              (sight.at == 0 || !text[sight.at - 1].isLetterOrNumber());
-    return digitAt(sight.at - 1) || digitAt(sight.at + 1) || addressHead || inDeviceName(sight);
+    return digitAt(sight.at - 1) || digitAt(sight.at + 1) || addressHead || inDeviceName(sight) ||
+           aloneBetweenFigures(sight);
 }
 
 // The ring is the page's own zero: a zero's ring as tall as the figures that looks more
@@ -1533,7 +1546,7 @@ const std::vector<Confusion>& confusions() {
         {"device names", u"@", u'0', u"", inDeviceName, unweighedZeroRing},
         {"device names", u"OQ", u'0', u"0", inDeviceName, unweighedZeroRing},
         {"device names", u"itlI|", u'1', u"1", inDeviceName, figureStem},
-        {"zeros", u"O@e\u00ae", u'0', u"", besideFigure, likeSureZeros},
+        {"zeros", u"O@e\u00a9\u00ae", u'0', u"", besideFigure, likeSureZeros},
         {"eights", u"35", u'8', u"8", anywhere, closedBowls},
         {"open bowls", u"e", u'c', u"c", anywhere, openOnItsRight},
         {"fives", u"$", u'5', u"5", headsFigure, fiveWithinDigit},

@@ -177,6 +177,9 @@ TEST(ConfusionsZeros, ARingReadAsALetterBesideFiguresIsAZeroWhereItLooksLikeTheP
     // or heading an address, with no zero weighed, takes the zero its ink shows.
     EXPECT_EQ(settled({{"2026", "2026"}, {"300", "300"}, {"[50710]:", "[5e710]:"}, {"0xd640", "\u00aexd640"}, {"db01", "dbe1"}}),
               (QStringList{"2026", "300", "[50710]:", "0xd640", "db01"}));
+    // A zero of its own in a row of counts, read as a sign.
+    EXPECT_EQ(settled({{"2026", "2026"}, {"300", "300"}, {"20", "20"}, {"0", "\u00a9"}, {"8123", "8123"}}),
+              (QStringList{"2026", "300", "20", "0", "8123"}));
 }
 
 TEST(ConfusionsZeros, ALetterBesideFiguresStaysWhereTheInkOrThePageCannotShowAZero) {
@@ -193,4 +196,6 @@ TEST(ConfusionsZeros, ALetterBesideFiguresStaysWhereTheInkOrThePageCannotShowAZe
                        {"Q1", "Q1"},
                        {"Oxford", "Oxford"}}),
               (QStringList{"2026", "300", "INFO", "5e71", "a@10", "CO2", "Q1", "Oxford"}));
+    EXPECT_EQ(settled({{"2026", "2026"}, {"300", "300"}, {"1999", "1999"}, {"\u00a9", "\u00a9"}, {"2026", "2026"}}),
+              (QStringList{"2026", "300", "1999", "\u00a9", "2026"}));
 }
