@@ -456,6 +456,42 @@ void settleByAColumn(const RowInk& row, const Digits& digits, const QImage& gray
     digit[cells[differing]] = columnDigits[differing];
 }
 
+// A byte with a digit read as no hex digit is narrowed by its text column: where the column
+// reads a character whose byte has the other digit, that byte; else the one digit the column's
+// ink allows (a point for a byte that prints nothing, a glyph for one that prints, no ink for a
+// space), if it allows one only. The glyph's own ink weighs too little against the sure digits
+// to choose among several.
+void settleUnreadDigits(const RowInk& row, const QImage& gray, int threshold, int byte, RowDigits& digit) {
+    const std::array<std::size_t, 2> cells{static_cast<std::size_t>(byteCell(byte)), static_cast<std::size_t>(byteCell(byte) + 1)};
+    if (digit[cells[0]] && digit[cells[1]])
+        return;
+    const auto column = static_cast<std::size_t>(textCell(byte));
+    const std::optional<QRect> middle = inkIn(gray, threshold, row.grid, textCell(byte), 0.3);
+    const QChar read = row.cells.clash[column] ? QChar() : row.cells.read[column];
+    if (read.unicode() > 0x20 && read.unicode() < 0x7f && read != u'.' && inkShows(read, middle, row.grid)) {
+        const std::array<int, 2> columnDigits{read.unicode() / 16, read.unicode() % 16};
+        const std::size_t known = digit[cells[0]] ? 0 : 1;
+        if (digit[cells[known]] == columnDigits[known]) {
+            digit[cells[1 - known]] = columnDigits[1 - known];
+            return;
+        }
+    }
+    for (const std::size_t at : {std::size_t{0}, std::size_t{1}}) {
+        if (digit[cells[at]])
+            continue;
+        const std::optional<int> other = digit[cells[1 - at]];
+        std::vector<int> allowed;
+        for (int value = 0; value < 16; ++value)
+            for (int o = 0; o < 16; ++o)
+                if ((!other || o == *other) && inkShows(shownCharacter(at == 0 ? value * 16 + o : o * 16 + value), middle, row.grid)) {
+                    allowed.push_back(value);
+                    break;
+                }
+        if (allowed.size() == 1)
+            digit[cells[at]] = allowed.front();
+    }
+}
+
 // The character of a byte's cell in the text column: the one the byte shows where the
 // cell's ink agrees, else the one read there; a blank cell read as nothing is a space.
 QChar columnCharacter(const RowInk& row, const RowDigits& digit, const QImage& gray, int threshold, int byte) {
@@ -469,6 +505,8 @@ QChar columnCharacter(const RowInk& row, const RowDigits& digit, const QImage& g
             return shown;
     }
     const QChar read = row.cells.clash[cell] ? QChar() : row.cells.read[cell];
+    if (read.isNull() && middle && pointInk(*middle, row.grid))
+        return u'.';
     return read.isNull() && !middle ? QChar(u' ') : read;
 }
 
@@ -480,6 +518,8 @@ std::vector<WordBox> rowWords(const RowInk& row, const Digits& digits, const QIm
         digit[static_cast<std::size_t>(cell)] = digitOn(row, digits, gray, cell);
     for (int byte = 0; byte < bytesPerRow; ++byte)
         settleByAColumn(row, digits, gray, threshold, byte, digit);
+    for (int byte = 0; byte < bytesPerRow; ++byte)
+        settleUnreadDigits(row, gray, threshold, byte, digit);
     const auto glyph = [&](QChar c, int cell) {
         return glyphOn(c, row.grid, cell, c == u' ' ? std::nullopt : row.ink[static_cast<std::size_t>(cell)]);
     };
@@ -621,9 +661,16 @@ void numberDumpRows(std::vector<LineWords>& lines) {
     if (rows.size() < 3)
         return;
     std::sort(rows.begin(), rows.end(), [](const LineWords* a, const LineWords* b) { return a->box.center().y() < b->box.center().y(); });
-    std::vector<double> steps;
+    // A row not read as one leaves a step of two pitches or more, longer than two rows'
+    // height: the pitch is told by the steps short of that, where there are any.
+    std::vector<double> heights, steps;
+    for (const LineWords* row : rows)
+        heights.push_back(row->box.height());
     for (std::size_t r = 1; r < rows.size(); ++r)
         steps.push_back(rows[r]->box.center().y() - rows[r - 1]->box.center().y());
+    const double height = medianOf(heights);
+    if (std::any_of(steps.begin(), steps.end(), [&](double step) { return step < 2 * height; }))
+        std::erase_if(steps, [&](double step) { return step >= 2 * height; });
     const double pitch = medianOf(steps);
     if (!(pitch > 0))
         return;

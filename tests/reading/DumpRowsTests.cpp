@@ -138,6 +138,12 @@ TEST(DumpRows, AnOffsetMisreadInAFewDigitsTakesItsPlaceInTheDump) {
         offsets.append(line.words.front().text);
     // Five digits off are no misreading; a row missing between two leaves their places apart.
     EXPECT_EQ(offsets, (QStringList{"00000a60", "00000a70", "00000a80", "e00ee4a0", "00000ab0"}));
+
+    // More rows missing than read one under another: the steps of two and three rows do not
+    // make the pitch.
+    lines = {row("00000800", 0), row("00000820", 2), row("00000850", 5), row("00000a60", 6)};
+    numberDumpRows(lines);
+    EXPECT_EQ(lines.back().words.front().text, "00000860");
 }
 
 TEST(DumpRows, AByteTheColumnsInkDeniesTakesTheColumnsCharacterOneDigitOff) {
@@ -153,4 +159,19 @@ TEST(DumpRows, AByteTheColumnsInkDeniesTakesTheColumnsCharacterOneDigitOff) {
     const QStringList read = page.read();
     EXPECT_EQ(read[2], "00000de0 4d 6d 72 6b 56 ec 7b 3e b3 32 36 3d 1a 34 21 6c |MmrkV.{>.26=.4!l|");
     EXPECT_EQ(read[3], "00000df0 1e 7b 4d 73 3e 01 73 24 26 56 51 af e8 9d 52 bc |.{Ms>.s$&VQ...R.|");
+}
+
+TEST(DumpRows, TheTextColumnDecidesADigitReadAsNoHexDigit) {
+    Page page;
+    page.add(firstRow, "00000dc0 60 bb 7a 7c 33 4c ee bd 29 39 5c 6c 20 60 9e 74 |`.z|3L..)9\\l `.t|");
+    page.add(secondRow, "00000dd0 71 74 90 55 20 34 9c 17 20 25 ec 56 66 69 56 68 |qt.U 4.. %.VfiVh|");
+    // A blot whose ink looks like no digit: the "?" read in the column says "3f". Over a point
+    // read as nothing the column keeps its point, and the blot stays as read.
+    page.add(QStringLiteral("00000de0  4d 6d 72 6b 56 ec 7b 3█  b3 32 36 3d 1a 34 21 37  |MmrkV.{?.26=.4!7|"),
+             "00000de0 4d 6d 72 6b 56 ec 7b 3T b3 32 36 3d 1a 34 21 37 |MmrkV.{?.26=.4!7|");
+    page.add(QStringLiteral("00000df0  1e 7b 4d 73 3e 01 73 24  26 56 51 9█ e8 9d 52 34  |.{Ms>.s$&VQ...R4|"),
+             "00000df0 1e 7b 4d 73 3e 01 73 24 26 56 51 9T e8 9d 52 34 |.{Ms>.s$&VQ..R4|");
+    const QStringList read = page.read();
+    EXPECT_EQ(read[2], "00000de0 4d 6d 72 6b 56 ec 7b 3f b3 32 36 3d 1a 34 21 37 |MmrkV.{?.26=.4!7|");
+    EXPECT_EQ(read[3], "00000df0 1e 7b 4d 73 3e 01 73 24 26 56 51 9T e8 9d 52 34 |.{Ms>.s$&VQ...R4|");
 }
