@@ -430,7 +430,8 @@ using RowDigits = std::array<std::optional<int>, rowCells>;
 
 // A byte whose character the text column's ink denies (a point where the byte prints, or a
 // glyph where it does not) takes the byte of the character read in the column, where that
-// differs from it in one digit and the digit's ink looks no less like the column's.
+// differs from it in one digit and the digit's ink looks no less like the column's. Where the
+// ink allows both, the column's byte is taken only where the digit's ink looks more like it.
 void settleByAColumn(const RowInk& row, const Digits& digits, const QImage& gray, int threshold, int byte, RowDigits& digit) {
     const std::array<std::size_t, 2> cells{static_cast<std::size_t>(byteCell(byte)), static_cast<std::size_t>(byteCell(byte) + 1)};
     const auto column = static_cast<std::size_t>(textCell(byte));
@@ -438,7 +439,9 @@ void settleByAColumn(const RowInk& row, const Digits& digits, const QImage& gray
     if (!digit[cells[0]] || !digit[cells[1]] || read.unicode() <= 0x20 || read.unicode() >= 0x7f || read == u'.')
         return;
     const int value = *digit[cells[0]] * 16 + *digit[cells[1]];
-    if (inkShows(shownCharacter(value), inkIn(gray, threshold, row.grid, textCell(byte), 0.3), row.grid))
+    const std::optional<QRect> middle = inkIn(gray, threshold, row.grid, textCell(byte), 0.3);
+    const bool denied = !inkShows(shownCharacter(value), middle, row.grid);
+    if (!denied && (shownCharacter(value) == read || shownCharacter(value) == u'.' || !inkShows(read, middle, row.grid)))
         return;
     const std::array<int, 2> columnDigits{read.unicode() / 16, read.unicode() % 16};
     const std::array<int, 2> byteDigits{value / 16, value % 16};
@@ -451,7 +454,8 @@ void settleByAColumn(const RowInk& row, const Digits& digits, const QImage& gray
     const Look look = lookOf(gray, *ink);
     const std::optional<Look> asRead = digits.looks.typical(hexDigit(byteDigits[differing], false), look.height);
     const std::optional<Look> asColumn = digits.looks.typical(hexDigit(columnDigits[differing], false), look.height);
-    if (asRead && asColumn && distance(look, *asColumn) > distance(look, *asRead))
+    if (denied ? asRead && asColumn && distance(look, *asColumn) > distance(look, *asRead)
+               : !asRead || !asColumn || distance(look, *asColumn) >= distance(look, *asRead))
         return;
     digit[cells[differing]] = columnDigits[differing];
 }
@@ -614,6 +618,70 @@ int differingCharacters(const QString& a, const QString& b) {
     return differing;
 }
 
+// An offset digit whose ink looks nearer another digit than the one read (or, read as no
+// digit of its height, than any other), by this much of that one's distance, is that digit
+// as the ink reads it.
+constexpr double offsetInkNearer = 0.75;
+
+// A glyph's box within the picture, where it stands alone on its cell: far short of two.
+std::optional<QRect> boxIn(const QImage& gray, const GlyphBox& glyph, double cell) {
+    const QRect box = glyph.box.toAlignedRect() & gray.rect();
+    return box.isEmpty() || box.width() > 1.5 * cell ? std::nullopt : std::optional(box);
+}
+
+// The bytes' glyphs stand a cell apart within each pair; none where no pair is boxed by glyph.
+double pairCell(const std::vector<LineWords*>& rows) {
+    std::vector<double> steps;
+    for (const LineWords* row : rows)
+        for (auto word = row->words.begin() + 1; word != row->words.end() - 1; ++word)
+            if (word->glyphs.size() == 2)
+                steps.push_back(word->glyphs[1].box.center().x() - word->glyphs[0].box.center().x());
+    return steps.empty() ? 0 : std::max(0.0, medianOf(steps));
+}
+
+// The looks of the digits the dump rows' bytes read: the offset's digits are told by them.
+SureLooks byteLooks(const std::vector<LineWords*>& rows, const QImage& gray, double cell) {
+    SureLooks looks;
+    for (const LineWords* row : rows)
+        for (auto word = row->words.begin() + 1; word != row->words.end() - 1; ++word)
+            for (const GlyphBox& glyph : word->glyphs)
+                if (const std::optional<QRect> box = boxIn(gray, glyph, cell); box && glyph.text.size() == 1 && hexValue(glyph.text[0]))
+                    looks.add(glyph.text[0].toLower(), lookOf(gray, *box));
+    return looks;
+}
+
+// The offset as its ink reads it: each digit as read, unless its ink looks clearly nearer
+// the bytes' typical glyph of another; nothing where its digits' ink does not stand a cell
+// apart, each alone on its cell.
+std::optional<QString> inkOffset(const WordBox& offset, const SureLooks& looks, const QImage& gray, double cell) {
+    if (offset.glyphs.size() != static_cast<std::size_t>(offsetDigits))
+        return std::nullopt;
+    QString digits;
+    for (std::size_t at = 0; at < offset.glyphs.size(); ++at) {
+        const GlyphBox& glyph = offset.glyphs[at];
+        const std::optional<QRect> box = boxIn(gray, glyph, cell);
+        const double step = at == 0 ? cell : glyph.box.center().x() - offset.glyphs[at - 1].box.center().x();
+        if (glyph.text.size() != 1 || !box || std::abs(step - cell) > 0.25 * cell)
+            return std::nullopt;
+        const QChar read = glyph.text[0].toLower();
+        const Look look = lookOf(gray, *box);
+        const std::optional<Nearest> nearest = nearestDigit(looks, look);
+        const std::optional<Look> own = hexValue(read) ? looks.typical(read, look.height) : std::nullopt;
+        const bool other = nearest && hexDigit(nearest->value, false) != read &&
+                           nearest->distance < offsetInkNearer * (own ? distance(look, *own) : nearest->next);
+        digits += other ? hexDigit(nearest->value, false) : read;
+    }
+    return digits;
+}
+
+// The start most rows' offsets agree on, if more than half do.
+std::optional<long long> agreedStart(const std::map<long long, int>& starts, std::size_t rows) {
+    const auto agreed = std::max_element(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (agreed == starts.end() || 2 * agreed->second <= static_cast<int>(rows))
+        return std::nullopt;
+    return agreed->first;
+}
+
 }  // namespace
 
 QChar shownCharacter(int byte) { return byte >= 0x20 && byte < 0x7f ? QChar(byte) : QChar(u'.'); }
@@ -653,7 +721,7 @@ void readDumpRows(std::vector<LineWords>& lines, const QImage& gray, int thresho
     lines.resize(kept);
 }
 
-void numberDumpRows(std::vector<LineWords>& lines) {
+void numberDumpRows(std::vector<LineWords>& lines, const QImage& gray) {
     std::vector<LineWords*> rows;
     for (LineWords& line : lines)
         if (isDumpRow(line))
@@ -674,20 +742,29 @@ void numberDumpRows(std::vector<LineWords>& lines) {
     const double pitch = medianOf(steps);
     if (!(pitch > 0))
         return;
-    // Each row's place under the first, and where the dump starts as its offset says.
+    // Each row's place under the first, and where the dump starts as its offset says: as
+    // read, and as its digits' ink reads it against the bytes' (as read where the ink cannot
+    // tell). The ink decides where most rows agree by it, the reading where they do not.
+    const double cell = gray.isNull() ? 0 : pairCell(rows);
+    const SureLooks looks = cell > 0 ? byteLooks(rows, gray, cell) : SureLooks();
     std::vector<long> places;
-    std::map<long long, int> starts;
+    std::map<long long, int> starts, inkStarts;
     for (const LineWords* row : rows) {
         places.push_back(std::lround((row->box.center().y() - rows.front()->box.center().y()) / pitch));
         if (const std::optional<long long> offset = offsetValue(row->words.front().text))
             ++starts[*offset - bytesPerRow * places.back()];
+        const std::optional<QString> ink = cell > 0 ? inkOffset(row->words.front(), looks, gray, cell) : std::nullopt;
+        if (const std::optional<long long> offset = offsetValue(ink.value_or(row->words.front().text)))
+            ++inkStarts[*offset - bytesPerRow * places.back()];
     }
-    const auto agreed = std::max_element(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (agreed == starts.end() || 2 * agreed->second <= static_cast<int>(rows.size()))
+    std::optional<long long> agreed = agreedStart(inkStarts, rows.size());
+    if (!agreed)
+        agreed = agreedStart(starts, rows.size());
+    if (!agreed)
         return;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         QString& offset = rows[r]->words.front().text;
-        const QString placed = QString::number(agreed->first + bytesPerRow * places[r], 16).rightJustified(offsetDigits, u'0');
+        const QString placed = QString::number(*agreed + bytesPerRow * places[r], 16).rightJustified(offsetDigits, u'0');
         if (placed.size() == offsetDigits && differingCharacters(offset.toLower(), placed) <= mostMisreadOffsetDigits)
             offset = offset.front().isUpper() || offset.back().isUpper() ? placed.toUpper() : placed;
     }

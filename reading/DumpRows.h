@@ -32,7 +32,8 @@ void readDumpRows(std::vector<LineWords>& lines, const QImage& gray, int thresho
 
 // A dump's rows stand one under another, each sixteen bytes on from the one above: where
 // most of a page's rows agree on where the dump starts, a row whose offset differs in a few
-// digits from its place's is read as its place's.
-void numberDumpRows(std::vector<LineWords>& lines);
+// digits from its place's is read as its place's. The offsets' digits are weighed by their
+// ink in `gray` (dark text on a light ground) against the bytes' digits, where it is given.
+void numberDumpRows(std::vector<LineWords>& lines, const QImage& gray);
 
 }  // namespace ZantrelReading

@@ -167,7 +167,7 @@ constexpr Pass<PageContext> pageTable[] = {
     {"swallowed-glyphs", PassStage::glyph, "A glyph boxed over two fixed-width cells is read again cell by cell",
      [](PageContext& c) { if (!c.restricted) rereadSwallowedGlyphs(c.lines, c.page, c.shapes, c.measured.cell, c.settings, c.blacklist, c.device, c.stop); }},
     {"dump-offsets", PassStage::line, "A hex dump's row is sixteen bytes on from the one above it",
-     [](PageContext& c) { numberDumpRows(c.lines); }},
+     [](PageContext& c) { numberDumpRows(c.lines, c.page.image); }},
     {"look-alikes", PassStage::page, "\"l\" and \"1\" are told apart by the page's own sure glyphs",
      [](PageContext& c) { settleLookAlikes(c.lines, c.page.image, c.shapes); }},
     {"bowl-mouths", PassStage::glyph, "A small \"c\" and \"e\" are told apart by where their bowls open, against the page's own sure ones",

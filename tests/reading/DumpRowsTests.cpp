@@ -132,7 +132,7 @@ TEST(DumpRows, AnOffsetMisreadInAFewDigitsTakesItsPlaceInTheDump) {
     };
     std::vector<LineWords> lines{row("00000a60", 0), row("000003a0", 1), row("00000a80", 2), row("e00ee4a0", 3),
                                  row("00000ab0", 5)};
-    numberDumpRows(lines);
+    numberDumpRows(lines, QImage());
     QStringList offsets;
     for (const LineWords& line : lines)
         offsets.append(line.words.front().text);
@@ -142,7 +142,7 @@ TEST(DumpRows, AnOffsetMisreadInAFewDigitsTakesItsPlaceInTheDump) {
     // More rows missing than read one under another: the steps of two and three rows do not
     // make the pitch.
     lines = {row("00000800", 0), row("00000820", 2), row("00000850", 5), row("00000a60", 6)};
-    numberDumpRows(lines);
+    numberDumpRows(lines, QImage());
     EXPECT_EQ(lines.back().words.front().text, "00000860");
 }
 
@@ -174,4 +174,47 @@ TEST(DumpRows, TheTextColumnDecidesADigitReadAsNoHexDigit) {
     const QStringList read = page.read();
     EXPECT_EQ(read[2], "00000de0 4d 6d 72 6b 56 ec 7b 3f b3 32 36 3d 1a 34 21 37 |MmrkV.{?.26=.4!7|");
     EXPECT_EQ(read[3], "00000df0 1e 7b 4d 73 3e 01 73 24 26 56 51 9T e8 9d 52 34 |.{Ms>.s$&VQ...R4|");
+}
+
+TEST(DumpRows, TwoReadingsOfAByteOneDigitApartAreSettledByTheDigitsInk) {
+    // No byte that prints holds a "0": no text column confirms one, so the bytes' sure
+    // digits cannot tell a "0" read "8".
+    Page page;
+    page.add(QStringLiteral("00000dc0  4d 6d 72 6b 56 ec 7b 3e  b3 32 36 3d 1a 34 21 37  |MmrkV.{>.26=.4!7|"),
+             "00000dc0 4d 6d 72 6b 56 ec 7b 3e b3 32 36 3d 1a 34 21 37 |MmrkV.{>.26=.4!7|");
+    page.add(QStringLiteral("00000dd0  71 74 90 55 2b 34 9c 17  28 25 ec 56 66 69 56 68  |qt.U+4..(%.VfiVh|"),
+             "00000dd0 71 74 90 55 2b 34 9c 17 28 25 ec 56 66 69 56 68 |qt.U+4..(%.VfiVh|");
+    // Both characters print and neither is a point: the "0" read "8" is told by its ink.
+    page.add(QStringLiteral("00000de0  1e 7b 4d 73 3e 01 73 24  26 56 51 af e8 9d 52 60  |.{Ms>.s$&VQ...R`|"),
+             "00000de0 1e 7b 4d 73 3e 01 73 24 26 56 51 af e8 9d 52 68 |.{Ms>.s$&VQ...R`|");
+    // The column misread instead: the byte's "8" stays.
+    page.add(QStringLiteral("00000df0  e1 7b 4d 73 3e 01 73 24  26 56 51 af e8 9d 52 68  |.{Ms>.s$&VQ...Rh|"),
+             "00000df0 e1 7b 4d 73 3e 01 73 24 26 56 51 af e8 9d 52 68 |.{Ms>.s$&VQ...R`|");
+    const QStringList read = page.read();
+    EXPECT_EQ(read[2], "00000de0 1e 7b 4d 73 3e 01 73 24 26 56 51 af e8 9d 52 60 |.{Ms>.s$&VQ...R`|");
+    EXPECT_EQ(read[3], "00000df0 e1 7b 4d 73 3e 01 73 24 26 56 51 af e8 9d 52 68 |.{Ms>.s$&VQ...Rh|");
+}
+
+TEST(DumpRows, OffsetsReadAlikeWrongAreTheDigitsTheirInkShows) {
+    // The offsets' "a" read "3" in every row, so the rows agree on the wrong start; an "a"
+    // stands only in bytes that print nothing, so no byte confirms one.
+    const QStringList drawn{
+        QStringLiteral("00000a60  2d f9 24 3b 50 e9 ca 2c  41 47 74 44 6e 60 83 78  |-.$;P..,AGtDn`.x|"),
+        QStringLiteral("00000a70  eb 23 9d 46 56 66 eb 7c  41 79 be 2d 46 a7 6c fe  |.#.FVf.|Ay.-F.l.|"),
+        QStringLiteral("00000a80  2c a5 db fc ae fb 51 38  45 2f 7b 23 24 02 68 54  |,.....Q8E/{#$.hT|"),
+        QStringLiteral("00000a90  0c 60 ba 40 68 94 49 43  48 98 37 87 47 7e 5b 45  |.`.@h.ICH.7.G~[E|")};
+    const auto offsets = [&](bool withInk) {
+        Page page;
+        for (const QString& row : drawn)
+            page.add(row, QString(row).replace(5, 1, u'3').replace(QStringLiteral("  "), QStringLiteral(" ")));
+        page.read();
+        numberDumpRows(page.lines, withInk ? page.gray : QImage());
+        QStringList read;
+        for (const LineWords& line : page.lines)
+            read.append(line.words.front().text);
+        return read;
+    };
+    EXPECT_EQ(offsets(true), (QStringList{"00000a60", "00000a70", "00000a80", "00000a90"}));
+    // Without the ink the reading stands.
+    EXPECT_EQ(offsets(false), (QStringList{"00000360", "00000370", "00000380", "00000390"}));
 }
