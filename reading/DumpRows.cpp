@@ -229,11 +229,17 @@ std::optional<RowGrid> rowGrid(const LineWords& line, const QImage& gray, int th
     return best;
 }
 
+// A character the recognizer weighed less likely than this for a glyph is no reading of it.
+constexpr float weighedAtLeast = 0.5f;
+
 // What the recognizer read on each of the row's cells: one character, or none where it
 // read none or two.
 struct CellReadings {
     std::array<QChar, rowCells> read{};
     std::array<bool, rowCells> clash{};
+    // The hex digits the recognizer weighed for the glyph on the cell, the likeliest first,
+    // of those it weighed at all likely.
+    std::array<QString, rowCells> weighed{};
     // Words wholly off the row's cells, before and after it.
     std::vector<WordBox> before;
     std::vector<WordBox> after;
@@ -264,6 +270,10 @@ CellReadings readingsOf(const LineWords& line, const RowGrid& grid) {
             if (!placed || !cells.read[index].isNull())
                 cells.clash[index] = true;
             cells.read[index] = word.text[at];
+            if (placed && word.glyphs.size() == static_cast<std::size_t>(word.text.size()))
+                for (const Platform::Recognition::SymbolChoice& choice : word.glyphs[static_cast<std::size_t>(at)].choices)
+                    if (choice.text.size() == 1 && hexValue(choice.text[0]) && choice.confidence >= weighedAtLeast)
+                        cells.weighed[index] += choice.text;
         }
     }
     return cells;
@@ -460,12 +470,39 @@ void settleByAColumn(const RowInk& row, const Digits& digits, const QImage& gray
     digit[cells[differing]] = columnDigits[differing];
 }
 
+// Of the hex digits the recognizer weighed for a glyph it read as none, in the dump's case,
+// the likeliest the text column allows, unless the glyph's ink looks clearly more like
+// another it allows.
+std::optional<int> weighedDigit(const RowInk& row, const Digits& digits, const QImage& gray, std::size_t cell, const std::vector<int>& allowed) {
+    std::optional<int> likeliest;
+    for (const QChar c : row.cells.weighed[cell]) {
+        const int value = *hexValue(c);
+        if ((c.isLetter() && c.isUpper() != digits.capitals) || std::find(allowed.begin(), allowed.end(), value) == allowed.end())
+            continue;
+        likeliest = value;
+        break;
+    }
+    if (!likeliest || !row.ink[cell])
+        return std::nullopt;
+    const Look look = lookOf(gray, *row.ink[cell]);
+    const std::optional<Look> own = digits.looks.typical(hexDigit(*likeliest, false), look.height);
+    if (!own)
+        return std::nullopt;
+    const double ownDistance = distance(look, *own);
+    for (const int value : allowed) {
+        const std::optional<Look> other = digits.looks.typical(hexDigit(value, false), look.height);
+        if (value != *likeliest && other && distance(look, *other) < clearlyNearer * ownDistance)
+            return std::nullopt;
+    }
+    return likeliest;
+}
+
 // A byte with a digit read as no hex digit is narrowed by its text column: where the column
 // reads a character whose byte has the other digit, that byte; else the one digit the column's
 // ink allows (a point for a byte that prints nothing, a glyph for one that prints, no ink for a
 // space), if it allows one only. The glyph's own ink weighs too little against the sure digits
-// to choose among several.
-void settleUnreadDigits(const RowInk& row, const QImage& gray, int threshold, int byte, RowDigits& digit) {
+// to choose among several: the recognizer's second thoughts choose, where the ink allows.
+void settleUnreadDigits(const RowInk& row, const Digits& digits, const QImage& gray, int threshold, int byte, RowDigits& digit) {
     const std::array<std::size_t, 2> cells{static_cast<std::size_t>(byteCell(byte)), static_cast<std::size_t>(byteCell(byte) + 1)};
     if (digit[cells[0]] && digit[cells[1]])
         return;
@@ -491,8 +528,11 @@ void settleUnreadDigits(const RowInk& row, const QImage& gray, int threshold, in
                     allowed.push_back(value);
                     break;
                 }
-        if (allowed.size() == 1)
+        if (allowed.size() == 1) {
             digit[cells[at]] = allowed.front();
+            continue;
+        }
+        digit[cells[at]] = weighedDigit(row, digits, gray, cells[at], allowed);
     }
 }
 
@@ -523,7 +563,7 @@ std::vector<WordBox> rowWords(const RowInk& row, const Digits& digits, const QIm
     for (int byte = 0; byte < bytesPerRow; ++byte)
         settleByAColumn(row, digits, gray, threshold, byte, digit);
     for (int byte = 0; byte < bytesPerRow; ++byte)
-        settleUnreadDigits(row, gray, threshold, byte, digit);
+        settleUnreadDigits(row, digits, gray, threshold, byte, digit);
     const auto glyph = [&](QChar c, int cell) {
         return glyphOn(c, row.grid, cell, c == u' ' ? std::nullopt : row.ink[static_cast<std::size_t>(cell)]);
     };

@@ -218,3 +218,27 @@ TEST(DumpRows, OffsetsReadAlikeWrongAreTheDigitsTheirInkShows) {
     // Without the ink the reading stands.
     EXPECT_EQ(offsets(false), (QStringList{"00000360", "00000370", "00000380", "00000390"}));
 }
+
+TEST(DumpRows, ADigitReadAsNoHexDigitTakesTheLikeliestTheRecognizerWeighedThatTheColumnAllows) {
+    Page page;
+    page.add(firstRow, "00000dc0 60 bb 7a 7c 33 4c ee bd 29 39 5c 6c 20 60 9e 74 |`.z|3L..)9\\l `.t|");
+    page.add(secondRow, "00000dd0 71 74 90 55 20 34 9c 17 20 25 ec 56 66 69 56 68 |qt.U 4.. %.VfiVh|");
+    // A smudge like no digit over a point's byte, read "T": its ink tells little, the weighed
+    // "9" is taken; a weighed "4" is not ("4e" prints), nor a "9" weighed unlikely.
+    const QString smudged = QStringLiteral("00000de0  4d 6d 72 6b 56 ec 7b 3e  b3 32 36 3d 1a 34 21 #e  |MmrkV.{>.26=.4!.|");
+    const QString read = QStringLiteral("00000de0 4d 6d 72 6b 56 ec 7b 3e b3 32 36 3d 1a 34 21 Te |MmrkV.{>.26=.4!.|");
+    using Platform::Recognition::SymbolChoice;
+    const std::vector<std::vector<SymbolChoice>> weighed{
+        {{"T", 0.9f}, {"9", 0.6f}}, {{"T", 0.9f}, {"4", 0.8f}}, {{"T", 0.9f}, {"9", 0.3f}}};
+    for (const std::vector<SymbolChoice>& choices : weighed) {
+        page.add(smudged, read);
+        WordBox& pair = page.lines.back().words[16];
+        const QRectF box = pair.box;
+        pair.glyphs = {GlyphBox{"T", QRectF(box.left(), box.top(), box.width() / 2, box.height()), choices},
+                       GlyphBox{"e", QRectF(box.center().x(), box.top(), box.width() / 2, box.height())}};
+    }
+    const QStringList rows = page.read();
+    EXPECT_EQ(rows[2], "00000de0 4d 6d 72 6b 56 ec 7b 3e b3 32 36 3d 1a 34 21 9e |MmrkV.{>.26=.4!.|");
+    EXPECT_EQ(rows[3], read);
+    EXPECT_EQ(rows[4], read);
+}
