@@ -788,13 +788,14 @@ void numberDumpRows(std::vector<LineWords>& lines, const QImage& gray) {
     const double cell = gray.isNull() ? 0 : pairCell(rows);
     const SureLooks looks = cell > 0 ? byteLooks(rows, gray, cell) : SureLooks();
     std::vector<long> places;
+    std::vector<std::optional<QString>> inkRead;
     std::map<long long, int> starts, inkStarts;
     for (const LineWords* row : rows) {
         places.push_back(std::lround((row->box.center().y() - rows.front()->box.center().y()) / pitch));
         if (const std::optional<long long> offset = offsetValue(row->words.front().text))
             ++starts[*offset - bytesPerRow * places.back()];
-        const std::optional<QString> ink = cell > 0 ? inkOffset(row->words.front(), looks, gray, cell) : std::nullopt;
-        if (const std::optional<long long> offset = offsetValue(ink.value_or(row->words.front().text)))
+        inkRead.push_back(cell > 0 ? inkOffset(row->words.front(), looks, gray, cell) : std::nullopt);
+        if (const std::optional<long long> offset = offsetValue(inkRead.back().value_or(row->words.front().text)))
             ++inkStarts[*offset - bytesPerRow * places.back()];
     }
     std::optional<long long> agreed = agreedStart(inkStarts, rows.size());
@@ -805,7 +806,8 @@ void numberDumpRows(std::vector<LineWords>& lines, const QImage& gray) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         QString& offset = rows[r]->words.front().text;
         const QString placed = QString::number(*agreed + bytesPerRow * places[r], 16).rightJustified(offsetDigits, u'0');
-        if (placed.size() == offsetDigits && differingCharacters(offset.toLower(), placed) <= mostMisreadOffsetDigits)
+        // However many digits were misread, an offset whose ink shows its place's is that.
+        if (placed.size() == offsetDigits && (differingCharacters(offset.toLower(), placed) <= mostMisreadOffsetDigits || inkRead[r] == placed))
             offset = offset.front().isUpper() || offset.back().isUpper() ? placed.toUpper() : placed;
     }
 }

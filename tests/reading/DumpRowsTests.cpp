@@ -207,6 +207,8 @@ TEST(DumpRows, OffsetsReadAlikeWrongAreTheDigitsTheirInkShows) {
         Page page;
         for (const QString& row : drawn)
             page.add(row, QString(row).replace(5, 1, u'3').replace(QStringLiteral("  "), QStringLiteral(" ")));
+        // Its zeros read as letters too: five digits off its place, yet its ink shows it.
+        page.lines.front().words.front().text.replace(0, 4, QStringLiteral("eeee"));
         page.read();
         numberDumpRows(page.lines, withInk ? page.gray : QImage());
         QStringList read;
@@ -216,7 +218,7 @@ TEST(DumpRows, OffsetsReadAlikeWrongAreTheDigitsTheirInkShows) {
     };
     EXPECT_EQ(offsets(true), (QStringList{"00000a60", "00000a70", "00000a80", "00000a90"}));
     // Without the ink the reading stands.
-    EXPECT_EQ(offsets(false), (QStringList{"00000360", "00000370", "00000380", "00000390"}));
+    EXPECT_EQ(offsets(false), (QStringList{"eeee0360", "00000370", "00000380", "00000390"}));
 }
 
 TEST(DumpRows, ADigitReadAsNoHexDigitTakesTheLikeliestTheRecognizerWeighedThatTheColumnAllows) {
