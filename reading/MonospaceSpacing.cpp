@@ -18,6 +18,8 @@ constexpr double loosestFit = 0.4;
 constexpr double closeShare = 0.75;
 // Fewer neighbouring glyphs than this cannot tell a fixed-width font from a proportional one.
 constexpr std::size_t fewestPairs = 6;
+// Pairs within words, which give the first guess at the cell.
+constexpr std::size_t fewestInnerPairs = 3;
 // Fixed-width fonts draw an "i", "l" or "I" at least this share of a cell wide, with
 // serifs; proportional ones as a stem, or with serifs under half of it.
 constexpr double slimLetterWidth = 0.6;
@@ -90,7 +92,9 @@ std::optional<double> evenCell(const std::vector<Placed>& placed) {
         if (placed[i].word == placed[i - 1].word)
             inner.push_back(steps.back());
     }
-    if (inner.size() < fewestPairs)
+    // A line of short words (a calendar's days) holds few pairs within words; its gaps,
+    // whole cells too, make up the count.
+    if (inner.size() < fewestInnerPairs || steps.size() < fewestPairs)
         return std::nullopt;
     const double first = medianOf(std::move(inner));
     if (!(first > 0))
@@ -179,6 +183,10 @@ bool provesFixedWidth(FontEvidence evidence, double cell) {
     if (!broad.empty() && medianOf(broad) > widestGlyph * cell)
         return false;
     if (spaced)
+        return true;
+    // A proportional font draws "m" and "w" wider than its figures' even pitch; letters
+    // within the cell prove the cell is the font's.
+    if (broad.size() >= fewestBroadLetters && medianOf(broad) <= cell)
         return true;
     const std::vector<double>& stems = evidence.stems;
     const auto wide = std::count_if(stems.begin(), stems.end(), [&](double w) { return w >= slimLetterWidth * cell; });

@@ -354,6 +354,44 @@ TEST(MonospaceSpacing, ADumpWithoutSlimLettersProvesItsCellByTheSpacesBetweenIts
     EXPECT_FALSE(pageCellWidth({days(10, 0), days(17, 40)}, {}));
 }
 
+TEST(MonospaceSpacing, ALineOfShortWordsIsEvenOnItsCellsGapsIncluded) {
+    // A calendar's last days hold few pairs within their words; the gaps, whole cells too, count.
+    const auto cellOf = [](double gapShift) {
+        DrawnLine drawn = evenlySpaced({QStringLiteral("28"), QStringLiteral("29"), QStringLiteral("30"), QStringLiteral("31")},
+                                       {0, 1, 1, 1}, 6);
+        for (std::size_t w = 0; w < drawn.line.words.size(); ++w)
+            for (GlyphBox& glyph : drawn.line.words[w].glyphs)
+                glyph.box.translate(-gapShift * static_cast<double>(w), 0);
+        return evenCellWidth(drawn.line);
+    };
+    ASSERT_TRUE(cellOf(0));
+    EXPECT_NEAR(*cellOf(0), 10, 0.01);
+    // Gaps a proportional space wide, half a figure, are no whole cells.
+    EXPECT_FALSE(cellOf(5));
+}
+
+TEST(MonospaceSpacing, BroadLettersWithinTheirCellsProveThePagesFont) {
+    // A listing's columns: no slim letter, gaps too wide to prove the cell by single
+    // spaces; its "m" and "w" fit their cells, as no proportional font's do.
+    const auto page = [](int broadWidth, const QString& last) {
+        std::vector<LineWords> lines;
+        for (const QString& name : {QStringLiteral("tmpfs"), QStringLiteral("swap")}) {
+            DrawnLine row = evenlySpaced({name, QStringLiteral("1843G"), QStringLiteral("516G"), last}, {0, 4, 3, 2}, 6);
+            for (WordBox& word : row.line.words)
+                for (GlyphBox& glyph : word.glyphs)
+                    if (glyph.text == u"m" || glyph.text == u"w")
+                        glyph.box.adjust((7 - broadWidth) / 2.0, 0, (broadWidth - 7) / 2.0, 0);
+            lines.push_back(row.line);
+        }
+        return pageCellWidth(lines, {});
+    };
+    ASSERT_TRUE(page(7, QStringLiteral("/mnt")));
+    EXPECT_NEAR(*page(7, QStringLiteral("/mnt")), 10, 0.01);
+    // Broad letters wider than the cell are a proportional font's; two are too few to tell.
+    EXPECT_FALSE(page(13, QStringLiteral("/mnt")));
+    EXPECT_FALSE(page(7, QStringLiteral("/run")));
+}
+
 TEST(MonospaceSpacing, ADumpReadsAsLinesWithItsRunsOfSpacesAndNoTable) {
     const QStringList dump{QStringLiteral("00000010  2f 62 69 6e 2f 62 61 73  68 0a 65 63 68 6f 20 22  |/bin/bash.echo \"|"),
                            QStringLiteral("00000020  24 48 4f 4d 45 22 0a 63  64 20 2f 74 6d 70 0a 6c  |$HOME\".cd /tmp.l|"),
