@@ -32,24 +32,36 @@ export function degrade(png, condition, r) {
   }
 }
 
-// A fontconfig file that asks every font for subpixel RGB antialiasing and full hinting,
-// on top of the system's own configuration.
-export function subpixelFontconfig(folder) {
+// A fontconfig file on top of the system's own configuration. Some families also install
+// web font files (".woff"), which fontconfig ranks first and Chromium cannot draw from: it
+// falls back to a serif face. The desktop's own font files are left to match.
+function fontconfigFile(folder, name, rules) {
   const dir = join(folder, '.fontconfig');
   mkdirSync(dir, { recursive: true });
-  const file = join(dir, 'subpixel.conf');
+  const file = join(dir, name);
   writeFileSync(file, `<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <match target="font">
+  <selectfont><rejectfont><glob>*.woff</glob><glob>*.woff2</glob></rejectfont></selectfont>
+${rules}</fontconfig>
+`);
+  return file;
+}
+
+// The system's fonts as a desktop program draws them.
+export function desktopFontconfig(folder) {
+  return fontconfigFile(folder, 'desktop.conf', '');
+}
+
+// Every font asked for subpixel RGB antialiasing and full hinting.
+export function subpixelFontconfig(folder) {
+  return fontconfigFile(folder, 'subpixel.conf', `  <match target="font">
     <edit name="antialias" mode="assign"><bool>true</bool></edit>
     <edit name="hinting" mode="assign"><bool>true</bool></edit>
     <edit name="hintstyle" mode="assign"><const>hintfull</const></edit>
     <edit name="rgba" mode="assign"><const>rgb</const></edit>
     <edit name="lcdfilter" mode="assign"><const>lcddefault</const></edit>
   </match>
-</fontconfig>
 `);
-  return file;
 }

@@ -11,7 +11,7 @@ import { chromium } from 'playwright-core';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { kinds, languages } from './kinds.mjs';
-import { degrade, pickCondition, subpixelFontconfig } from './conditions.mjs';
+import { degrade, desktopFontconfig, pickCondition, subpixelFontconfig } from './conditions.mjs';
 import { families } from './screens.mjs';
 import { cutAtBottom, windowSize } from './shot.mjs';
 import { wideKinds } from './wide.mjs';
@@ -180,7 +180,7 @@ const launch = (hinting, env) => chromium.launch({
     '--disable-component-update', '--disable-sync', `--font-render-hinting=${hinting}`],
   env: { ...process.env, ...env },
 });
-const browser = await launch('none', {});
+const browser = await launch('none', { FONTCONFIG_FILE: desktopFontconfig(out) });
 // Subpixel RGB text with full hinting comes from fontconfig, as on a desktop set up so.
 const subpixelBrowser = wide ? await launch('full', { FONTCONFIG_FILE: subpixelFontconfig(out) }) : null;
 const kindSet = wide ? wideKinds : kinds;
