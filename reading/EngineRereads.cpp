@@ -4,6 +4,7 @@
 #include "reading/BoxGrid.h"
 #include "reading/ColumnLetters.h"
 #include "reading/FigurePoints.h"
+#include "reading/FigureRows.h"
 #include "reading/FigureShapes.h"
 #include "reading/GapWords.h"
 #include "reading/GlyphHeights.h"
@@ -427,6 +428,32 @@ std::vector<LineWords> readLoneGlyphs(tesseract::TessBaseAPI& api, const QImage&
         }
         return sure;
     };
+    // In a row of figures alone, a run read as nothing sure ("11" as "ll") is read again,
+    // larger, with figures only. The recognizer is unsure of any reading it was held to, so
+    // the ink decides: the figures stand where each has a piece of its own, shaped as one.
+    const auto readFigures = [&](const QRect& run) {
+        std::vector<LineWords> sure;
+        const int side = std::max(4, run.height());
+        const int margin = std::max(4, run.height() / 4);
+        const QImage crop = band.copy(run.adjusted(-side, -margin, side, margin) & band.rect());
+        for (const int scale : {2, 3}) {
+            const std::optional<std::vector<LineWords>> read = readEnlarged(api, crop, scale, glyph, monitor);
+            if (!read) {
+                failed = true;
+                break;
+            }
+            if (read->size() != 1 || read->front().words.size() != 1)
+                continue;
+            const WordBox& word = read->front().words.front();
+            const WordBox placed{word.text, QRectF(run), word.confidence};
+            if (fitsInk(word.text, placed, ink)) {
+                sure.push_back(LineWords{QRectF(run), {placed}});
+                break;
+            }
+        }
+        return sure;
+    };
+    std::vector<QRect> unread;
     for (const LooseRun& run : runs) {
         if (LineWords* holder = lineHolding(lines, run.box, glyph);
             holder && rereadAround(api, band, *holder, run.box, monitor))
@@ -436,9 +463,31 @@ std::vector<LineWords> readLoneGlyphs(tesseract::TessBaseAPI& api, const QImage&
             sure = readAlone(run.core);
         if (failed)
             break;
+        if (sure.empty())
+            unread.push_back(run.box);
         for (LineWords& line : sure)
             found.push_back(std::move(line));
     }
+    // Told by the row once all of it is read: its other figures can be lone runs too.
+    std::vector<LineWords> figures;
+    bool whitelisted = false;
+    for (const QRect& run : failed ? std::vector<QRect>{} : unread) {
+        if (!standsAmongFigures({&lines, &found}, QRectF(run)))
+            continue;
+        if (!whitelisted)
+            api.SetVariable("tessedit_char_whitelist", "0123456789");
+        whitelisted = true;
+        for (LineWords& line : readFigures(run))
+            figures.push_back(std::move(line));
+        if (failed)
+            break;
+    }
+    if (whitelisted) {
+        api.SetVariable("tessedit_char_whitelist", "");
+        api.SetImage(band.constBits(), band.width(), band.height(), 1, static_cast<int>(band.bytesPerLine()));
+        api.SetSourceResolution(resolution);
+    }
+    std::move(figures.begin(), figures.end(), std::back_inserter(found));
     api.SetPageSegMode(tesseract::PSM_AUTO);
     return found;
 }
