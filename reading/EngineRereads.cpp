@@ -428,9 +428,10 @@ std::vector<LineWords> readLoneGlyphs(tesseract::TessBaseAPI& api, const QImage&
         }
         return sure;
     };
-    // In a row of figures alone, a run read as nothing sure ("11" as "ll") is read again,
-    // larger, with figures only. The recognizer is unsure of any reading it was held to, so
-    // the ink decides: the figures stand where each has a piece of its own, shaped as one.
+    // In a row of figures alone, a run read as nothing sure or as letters ("11" as "ll", "13"
+    // as "B") is read again, larger, with figures only. The recognizer is unsure of any
+    // reading it was held to, so the ink decides: the figures stand where each has a piece
+    // of its own, shaped as one.
     const auto readFigures = [&](const QRect& run) {
         std::vector<LineWords> sure;
         const int side = std::max(4, run.height());
@@ -453,7 +454,20 @@ std::vector<LineWords> readLoneGlyphs(tesseract::TessBaseAPI& api, const QImage&
         }
         return sure;
     };
-    std::vector<QRect> unread;
+    // Runs read as nothing sure, or as letters alone, with the lines of `found` they gave.
+    struct Untold {
+        QRect run;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    std::vector<Untold> untold;
+    const auto lettersAlone = [](const std::vector<LineWords>& read) {
+        return std::all_of(read.begin(), read.end(), [](const LineWords& line) {
+            return std::all_of(line.words.begin(), line.words.end(), [](const WordBox& word) {
+                return std::none_of(word.text.begin(), word.text.end(), [](QChar c) { return c.isDigit(); });
+            });
+        });
+    };
     for (const LooseRun& run : runs) {
         if (LineWords* holder = lineHolding(lines, run.box, glyph);
             holder && rereadAround(api, band, *holder, run.box, monitor))
@@ -463,31 +477,40 @@ std::vector<LineWords> readLoneGlyphs(tesseract::TessBaseAPI& api, const QImage&
             sure = readAlone(run.core);
         if (failed)
             break;
-        if (sure.empty())
-            unread.push_back(run.box);
+        if (lettersAlone(sure))
+            untold.push_back({run.box, found.size(), sure.size()});
         for (LineWords& line : sure)
             found.push_back(std::move(line));
     }
     // Told by the row once all of it is read: its other figures can be lone runs too.
     std::vector<LineWords> figures;
+    std::vector<bool> replaced(found.size(), false);
     bool whitelisted = false;
-    for (const QRect& run : failed ? std::vector<QRect>{} : unread) {
-        if (!standsAmongFigures({&lines, &found}, QRectF(run)))
+    for (const Untold& run : failed ? std::vector<Untold>{} : untold) {
+        if (!standsAmongFigures({&lines, &found}, QRectF(run.run)))
             continue;
         if (!whitelisted)
             api.SetVariable("tessedit_char_whitelist", "0123456789");
         whitelisted = true;
-        for (LineWords& line : readFigures(run))
-            figures.push_back(std::move(line));
+        std::vector<LineWords> read = readFigures(run.run);
         if (failed)
             break;
+        if (read.empty())
+            continue;
+        std::fill_n(replaced.begin() + static_cast<std::ptrdiff_t>(run.first), run.count, true);
+        std::move(read.begin(), read.end(), std::back_inserter(figures));
     }
     if (whitelisted) {
         api.SetVariable("tessedit_char_whitelist", "");
         api.SetImage(band.constBits(), band.width(), band.height(), 1, static_cast<int>(band.bytesPerLine()));
         api.SetSourceResolution(resolution);
     }
-    std::move(figures.begin(), figures.end(), std::back_inserter(found));
+    std::vector<LineWords> kept;
+    for (std::size_t at = 0; at < found.size(); ++at)
+        if (!replaced[at])
+            kept.push_back(std::move(found[at]));
+    std::move(figures.begin(), figures.end(), std::back_inserter(kept));
+    found = std::move(kept);
     api.SetPageSegMode(tesseract::PSM_AUTO);
     return found;
 }

@@ -24,7 +24,10 @@ bool standsAmongFigures(std::initializer_list<const std::vector<LineWords>*> rea
                 const double middle = word.box.center().y();
                 if (middle < run.top() || middle > run.bottom())
                     continue;
-                if (!isDigits(word.text) || word.box.intersects(run))
+                // A reading over the run is the run's own, not its row's.
+                if (word.box.intersects(run))
+                    continue;
+                if (!isDigits(word.text))
                     return false;
                 ++figures;
             }

@@ -13,8 +13,8 @@
 
 namespace ZantrelReading {
 
-// Whether the words of `read` level with `run` (their middles within its height, none of
-// them over it) are at least three, every one a figure of digits alone.
+// Whether the words of `read` level with `run` (their middles within its height), but for
+// those over it, are at least three, every one a figure of digits alone.
 bool standsAmongFigures(std::initializer_list<const std::vector<LineWords>*> read, const QRectF& run);
 
 }  // namespace ZantrelReading

@@ -30,14 +30,17 @@ TEST(FigureRows, ARunInARowOfFiguresAloneStandsAmongThem) {
     EXPECT_TRUE(standsAmongFigures({&lines, &found, &heading}, run));
 }
 
-TEST(FigureRows, AWordOfAnotherKindOrOverTheRunLeavesItUntold) {
+TEST(FigureRows, AWordOfAnotherKindBesideTheRunLeavesItUntold) {
     const std::vector<LineWords> figures{cell("9", 20), cell("10", 60), cell("12", 140)};
     // A unit, a price or a sign beside the figures: a row of amounts, not of days.
     for (const QString& other : {QStringLiteral("pcs"), QStringLiteral("$4.20"), QStringLiteral("-3"), QString()}) {
         const std::vector<LineWords> row{cell(other, 180)};
         EXPECT_FALSE(standsAmongFigures({&figures, &row}, run)) << other.toStdString();
     }
-    // A figure read over the run itself is the run's own reading, not a neighbour's.
-    const std::vector<LineWords> over{cell("1", 102)};
-    EXPECT_FALSE(standsAmongFigures({&figures, &over}, run));
+    // A reading over the run itself ("ll") is the run's own, not its row's: it neither
+    // spoils the row nor counts towards it.
+    const std::vector<LineWords> over{cell("ll", 102)};
+    EXPECT_TRUE(standsAmongFigures({&figures, &over}, run));
+    const std::vector<LineWords> two{cell("9", 20), cell("10", 60)};
+    EXPECT_FALSE(standsAmongFigures({&two, &over}, run));
 }
