@@ -45,6 +45,7 @@
 #include "reading/SplitWords.h"
 #include "reading/StrayMarks.h"
 #include "reading/SwallowedGlyphs.h"
+#include "reading/TwinGlyphs.h"
 #include "reading/TitleBarControls.h"
 #include "reading/VerticalRules.h"
 
@@ -198,6 +199,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { settleQuotePairs(c.lines, c.page.image, c.shapes, c.measured.cell.has_value()); }},
     {"bracket-pairs", PassStage::glyph, "A pair of brackets of two kinds, one square, is made square where the ink says",
      [](PageContext& c) { settleBracketPairs(c.lines, c.page.image, c.threshold, c.shapes); }},
+    {"twin-glyphs", PassStage::glyph, "A glyph whose pixels are those the page's sure glyphs of one character show is that character",
+     [](PageContext& c) { settleTwinGlyphs(c.lines, c.page.image, c.threshold, c.shapes, c.measured.cell.has_value()); }},
 };
 
 template <typename Context>
