@@ -14,7 +14,8 @@ struct Glyph {
 };
 
 // Each shape of the line goes to the glyph whose box holds its middle; a glyph's ink is the
-// union of its shapes. Only words still spelled as read have glyph boxes that fit them.
+// union of its shapes. Only words still spelled as read have glyph boxes that fit them, and
+// only where each box holds its own ink.
 // Shapes and glyphs are both walked left to right, once.
 std::vector<Glyph> lineGlyphs(LineWords& line, std::vector<const InkShape*> shapes) {
     const auto middle = [](const InkShape* shape) { return QRectF(shape->box).center(); };
@@ -43,9 +44,18 @@ std::vector<Glyph> lineGlyphs(LineWords& line, std::vector<const InkShape*> shap
             if (at < word.text.size() && centre.x() >= word.glyphs[static_cast<std::size_t>(at)].box.left())
                 inks[static_cast<std::size_t>(at)] = inks[static_cast<std::size_t>(at)].united((*shape)->box);
         }
+        // Boxes that straddle their neighbours' ink leave a glyph bare or another too wide:
+        // such a word's glyphs cannot be told one from another.
+        bool fits = true;
+        for (qsizetype i = 0; i < word.text.size(); ++i) {
+            const QRect& ink = inks[static_cast<std::size_t>(i)];
+            const QRectF box = word.glyphs[static_cast<std::size_t>(i)].box.adjusted(-1, 0, 1, 0);
+            fits = fits && !ink.isEmpty() && ink.left() >= box.left() && ink.right() <= box.right();
+        }
+        if (!fits)
+            continue;
         for (qsizetype i = 0; i < word.text.size(); ++i)
-            if (!inks[static_cast<std::size_t>(i)].isEmpty())
-                glyphs.push_back({&word, i, inks[static_cast<std::size_t>(i)]});
+            glyphs.push_back({&word, i, inks[static_cast<std::size_t>(i)]});
     }
     return glyphs;
 }

@@ -1,7 +1,7 @@
 // A bitmap face's glyph takes the character the page reads its twins of the very same pixels
 // as; too few twins, twins that disagree, a character the recognizer never weighed, a
-// smoothed proportional face, a twin at another height or a word respelled since it was
-// read leave the reading as it was.
+// smoothed proportional face, a twin at another height, a word respelled since it was read
+// or one whose glyph boxes straddle their ink leave the reading as it was.
 
 #include "reading/TwinGlyphs.h"
 
@@ -35,6 +35,7 @@ struct Drawn {
     float sureness = 0.99f;
     QString text = {};  // the word's text now, when a pass respelled it
     bool weighed = true;  // whether the recognizer weighed the drawn character too
+    bool straddled = false;  // the first glyph's box reaches over the second's ink
 };
 
 // `edge` is the gray of a smoothed face's pixels beside its ink; white for a bitmap face.
@@ -56,7 +57,7 @@ QStringList settled(const QList<Drawn>& words, int edge = 255, bool fixedWidth =
                     gray.scanLine(top + r)[x + c] = static_cast<uchar>(row[c] == u'#' ? 0 : beside ? edge : 255);
                 }
             }
-            const QRectF box(x, 6, cell - 1, 18);
+            const QRectF box(x, 6, (drawn.straddled && i == 0 ? 2 * cell : cell) - 1, 18);
             GlyphBox glyph{QString(drawn.read[i]), box, {{QString(drawn.read[i]), drawn.sureness}}};
             if (drawn.weighed && drawn.read[i] != drawn.ink[i])
                 glyph.choices.push_back({QString(drawn.ink[i]), drawn.sureness / 2});
@@ -107,11 +108,13 @@ TEST(TwinGlyphs, ATwinAtAnotherHeightIsAnotherMark) {
     EXPECT_EQ(read.at(2), "a'a");
 }
 
-TEST(TwinGlyphs, AWordRespelledSinceItWasReadIsLeftAlone) {
+TEST(TwinGlyphs, AWordRespelledOrBoxedAmissIsLeftAlone) {
     const QStringList read =
         settled({{"MaM", "MaM"}, {"aM", "aM"}, {"Ma", "Na", 0.6f, "Nb"}, {"Ma", "Na", 0.6f}});
     EXPECT_EQ(read.at(2), "Nb");
     EXPECT_EQ(read.at(3), "Ma");
+    // Nor a word whose glyph boxes straddle their neighbours' ink.
+    EXPECT_EQ(settled({{"MaM", "MaM"}, {"aM", "aM"}, {"aMM", "aNN", 0.6f, {}, true, true}}).at(2), "aNN");
 }
 
 TEST(TwinGlyphs, PatternsDifferByAPixelOrByTheirFoot) {
