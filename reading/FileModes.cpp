@@ -51,7 +51,11 @@ QChar placeLetter(QChar c, int place, bool& exact) {
         exact = false;
         return c.isLetter() || c == u'1' || c == u'[' || c == u'|' || c == u'!' ? u'r' : QChar();
     case 1:
-        return c == u'w' || c == u'W' ? u'w' : QChar();
+        if (c == u'w' || c == u'W')
+            return u'w';
+        // A small bitmap face's "w" has a middle stem too short for the recognizer.
+        exact = false;
+        return c == u'u' || c == u'v' ? u'w' : QChar();
     default:
         if (c == u'x' || c == u'X')
             return u'x';
@@ -167,11 +171,10 @@ void restoreFileModes(std::vector<LineWords>& lines) {
 namespace {
 
 // The mode the ink of the ten cells around `middles` spells, if every cell holds a dash
-// or a letter. Each cell is judged by the ink down its middle: glyphs that touch ("w"
+// or a letter: ink about as tall as `height`, the column's letters. Each cell is judged by the ink down its middle: glyphs that touch ("w"
 // and the dash after it) make one shape, but not one column of ink. `gray` is Grayscale8.
 std::optional<QString> modeFromInk(const LineWords& line, const std::vector<double>& middles, double pitch,
-                                   const QImage& gray, int threshold, QChar type) {
-    const double height = line.box.height();
+                                   double height, const QImage& gray, int threshold, QChar type) {
     const int top = std::max(0, static_cast<int>(std::floor(line.box.top())));
     const int bottom = std::min(gray.height() - 1, static_cast<int>(std::ceil(line.box.bottom())));
     QString mode;
@@ -205,7 +208,7 @@ std::optional<QString> modeFromInk(const LineWords& line, const std::vector<doub
 
 void rebuildFileModes(std::vector<LineWords>& lines, const QImage& gray, int threshold) {
     // The column's cells stand where the glyphs of the modes read whole stand.
-    std::vector<double> lefts, widths, pitches;
+    std::vector<double> lefts, widths, pitches, letters;
     std::vector<const WordBox*> whole;
     for (const LineWords& line : lines) {
         if (line.words.empty())
@@ -218,6 +221,9 @@ void rebuildFileModes(std::vector<LineWords>& lines, const QImage& gray, int thr
         pitches.push_back((head.glyphs.back().box.center().x() - head.glyphs.front().box.center().x()) /
                           (modeLength - 1));
         whole.push_back(&head);
+        for (const GlyphBox& glyph : head.glyphs)
+            if (glyph.text.size() == 1 && glyph.text.front().isLetter())
+                letters.push_back(glyph.box.height());
     }
     // One mode alone makes no column.
     if (lefts.size() < 2)
@@ -227,6 +233,9 @@ void rebuildFileModes(std::vector<LineWords>& lines, const QImage& gray, int thr
     const double pitch = medianOf(pitches);
     if (pitch <= 0)
         return;
+    // A row's box can be taller than its letters (a line read with the one under it); the
+    // modes read whole tell how tall a letter of the column stands.
+    const double letter = letters.empty() ? 0.0 : medianOf(letters);
     // The cells are evenly spaced: a glyph the recognizer boxed off its cell (a "w" boxed
     // with the dash it touches) moves no cell, the grid stands where most glyphs put it.
     std::vector<double> offsets;
@@ -275,7 +284,8 @@ void rebuildFileModes(std::vector<LineWords>& lines, const QImage& gray, int thr
         if (whole || word || covered)
             continue;
         const QChar type = !read.isEmpty() && QStringLiteral("dlcbps").contains(read.front()) ? read.front() : QChar(u'd');
-        const std::optional<QString> mode = modeFromInk(line, middles, pitch, gray, threshold, type);
+        const std::optional<QString> mode =
+            modeFromInk(line, middles, pitch, letter > 0 ? letter : line.box.height(), gray, threshold, type);
         if (!mode)
             continue;
         // As tall as the row's other words, so the row keeps its height.

@@ -35,6 +35,9 @@ TEST(FileModes, MisreadLettersTakeTheOnlyLetterTheirPlaceCanHold) {
     EXPECT_EQ(fileModeFor("-rwsr-xr-x@"), "-rwsr-xr-x@");
     // One glyph too many, and only one glyph whose loss leaves a mode.
     EXPECT_EQ(fileModeFor("-rW-r--1r--"), "-rw-r--r--");
+    // A small bitmap face's "w" with its middle stem lost.
+    EXPECT_EQ(fileModeFor("druxr-xr-x"), "drwxr-xr-x");
+    EXPECT_EQ(fileModeFor("-rv-r--r--"), "-rw-r--r--");
 }
 
 TEST(FileModes, WordsThatOnlyLookLikeModesStay) {
@@ -192,6 +195,20 @@ TEST(FileModesGrid, AGlyphBoxedOffItsCellMovesNoCellOfTheColumn) {
 
     rebuildFileModes(lines, page, 128);
     ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].words.front().text, "-rw-------");
+}
+
+TEST(FileModesGrid, ARowBoxedTallerThanItsLettersIsReadByTheColumnsLetters) {
+    QImage page(static_cast<int>(16 * cell), 80, QImage::Format_Grayscale8);
+    page.fill(255);
+    std::vector<LineWords> lines{
+        listingRow(page, 0, "-rw-r--r--", {cells("-rw-r--r--", 0)}),
+        listingRow(page, 20, "drwxr-xr-x", {cells("drwxr-xr-x", 0)}),
+        listingRow(page, 40, "-rw-------", {cells("-rw-", 0), cells("-", 9)}),
+    };
+    // Read with the blank below it, the row's box is three of its letters tall.
+    lines[2].box.setHeight(30);
+    rebuildFileModes(lines, page, 128);
     EXPECT_EQ(lines[2].words.front().text, "-rw-------");
 }
 
