@@ -181,14 +181,19 @@ TEST(FileModesFromInk, ARowThatLostItsModeReadsItCellByCellInTheListingsColumn) 
 
 namespace {
 
-TEST(FileModesGrid, AGlyphBoxedOffItsCellMovesNoCellOfTheColumn) {
-    QImage page(static_cast<int>(16 * cell), 60, QImage::Format_Grayscale8);
-    page.fill(255);
-    std::vector<LineWords> lines{
+// Two modes read whole over a third read as scraps.
+std::vector<LineWords> twoModesAndScraps(QImage& page) {
+    return {
         listingRow(page, 0, "-rw-r--r--", {cells("-rw-r--r--", 0)}),
         listingRow(page, 20, "drwxr-xr-x", {cells("drwxr-xr-x", 0)}),
         listingRow(page, 40, "-rw-------", {cells("-rw-", 0), cells("-", 9)}),
     };
+}
+
+TEST(FileModesGrid, AGlyphBoxedOffItsCellMovesNoCellOfTheColumn) {
+    QImage page(static_cast<int>(16 * cell), 60, QImage::Format_Grayscale8);
+    page.fill(255);
+    std::vector<LineWords> lines = twoModesAndScraps(page);
     // The glyph after "w" boxed half over the "w" it touches, in every mode read whole.
     for (std::size_t row = 0; row < 2; ++row)
         lines[row].words.front().glyphs[3].box.translate(-cell / 2, 0);
@@ -201,11 +206,7 @@ TEST(FileModesGrid, AGlyphBoxedOffItsCellMovesNoCellOfTheColumn) {
 TEST(FileModesGrid, ARowBoxedTallerThanItsLettersIsReadByTheColumnsLetters) {
     QImage page(static_cast<int>(16 * cell), 80, QImage::Format_Grayscale8);
     page.fill(255);
-    std::vector<LineWords> lines{
-        listingRow(page, 0, "-rw-r--r--", {cells("-rw-r--r--", 0)}),
-        listingRow(page, 20, "drwxr-xr-x", {cells("drwxr-xr-x", 0)}),
-        listingRow(page, 40, "-rw-------", {cells("-rw-", 0), cells("-", 9)}),
-    };
+    std::vector<LineWords> lines = twoModesAndScraps(page);
     // Read with the blank below it, the row's box is three of its letters tall.
     lines[2].box.setHeight(30);
     rebuildFileModes(lines, page, 128);
