@@ -146,7 +146,9 @@ EnginePool::Lease::~Lease() {
         pool_->giveBack(std::move(engine_));
 }
 
-EnginePool::EnginePool(Limits limits) : limits_(limits) {
+EnginePool::EnginePool(Limits limits, Loader loader) : limits_(limits), loader_(std::move(loader)) {
+    if (!loader_)
+        loader_ = [](const EngineSettings& settings) { return std::make_unique<TesseractEngine>(settings); };
     resting_ = std::jthread([this](std::stop_token stop) { rest(stop); });
 }
 
@@ -168,7 +170,17 @@ EnginePool& EnginePool::shared() {
 std::size_t EnginePool::countOf(const EngineSettings& settings) const {
     const auto idle = std::count_if(idle_.begin(), idle_.end(),
                                     [&](const Idle& entry) { return entry.engine->settings() == settings; });
-    return static_cast<std::size_t>(idle + std::count(lent_.begin(), lent_.end(), settings));
+    return static_cast<std::size_t>(idle + std::count(lent_.begin(), lent_.end(), settings) +
+                                    std::count(loading_.begin(), loading_.end(), settings));
+}
+
+bool EnginePool::mayLoad(const EngineSettings& settings) const {
+    const std::size_t count = countOf(settings);
+    if (count >= limits_.perSettings)
+        return false;
+    const std::size_t loading = static_cast<std::size_t>(std::count(loading_.begin(), loading_.end(), settings));
+    const bool loadedBefore = count > loading;
+    return loading_.empty() || (loadedBefore && !firstLoading_);
 }
 
 EnginePool::Lease EnginePool::acquire(const EngineSettings& settings, std::stop_token stop) {
@@ -184,24 +196,31 @@ EnginePool::Lease EnginePool::acquire(const EngineSettings& settings, std::stop_
             lent_.push_back(settings);
             return Lease(this, std::move(engine));
         }
-        if (!loading_ && countOf(settings) < limits_.perSettings)
+        if (mayLoad(settings))
             break;
         const std::uint64_t seen = generation_;
         changed_.wait(lock, stop, [&] { return generation_ != seen; });
     }
-    loading_ = true;
+    const bool first = countOf(settings) == 0;
+    firstLoading_ = first;
+    loading_.push_back(settings);
+    const auto loaded = [&] {
+        loading_.erase(std::find(loading_.begin(), loading_.end(), settings));
+        if (first)
+            firstLoading_ = false;
+    };
     lock.unlock();
     std::unique_ptr<TesseractEngine> engine;
     try {
-        engine = std::make_unique<TesseractEngine>(settings);
+        engine = loader_(settings);
     } catch (...) {
         lock.lock();
-        loading_ = false;
+        loaded();
         notifyLocked();
         throw;
     }
     lock.lock();
-    loading_ = false;
+    loaded();
     lent_.push_back(settings);
     notifyLocked();
     return Lease(this, std::move(engine));

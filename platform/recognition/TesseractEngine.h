@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -66,9 +67,11 @@ private:
     std::unique_ptr<tesseract::TessBaseAPI> api_;
 };
 
-// Engines are loaded as readings need them, one at a time (models loaded side by side
-// each hold their file and parse buffers at once), and go back after a rest, so a tray
-// app that is not reading holds little more than the engines its next grab starts on.
+// Engines are loaded as readings need them and go back after a rest, so a tray app that
+// is not reading holds little more than the engines its next grab starts on. A model's
+// first engine loads alone: models loaded side by side each hold their file and parse
+// buffers at once, word list and all. Once one is loaded its word list is shared, and the
+// next engines of its settings, a fraction of the size, load side by side.
 class EnginePool {
 public:
     // An engine on loan; it goes back to the pool when the lease ends.
@@ -99,7 +102,10 @@ public:
         std::size_t kept = 1;
     };
 
-    explicit EnginePool(Limits limits);
+    // Makes an engine; throws RecognitionError as TesseractEngine's constructor does.
+    using Loader = std::function<std::unique_ptr<TesseractEngine>(const EngineSettings&)>;
+
+    explicit EnginePool(Limits limits, Loader loader = {});
     ~EnginePool();
     EnginePool(const EnginePool&) = delete;
     EnginePool& operator=(const EnginePool&) = delete;
@@ -107,7 +113,7 @@ public:
     static EnginePool& shared();
 
     // An idle engine with these settings; else a newly loaded one while the setting has
-    // room and no other engine is loading; else the next one given back. Throws
+    // room and no model's first engine is loading; else the next one given back. Throws
     // RecognitionError when the models cannot be loaded and CancellationError on a stop.
     Lease acquire(const EngineSettings& settings, std::stop_token stop = {});
     // A newly loaded engine that never joins the pool.
@@ -133,14 +139,18 @@ private:
 
     void giveBack(std::unique_ptr<TesseractEngine> engine);
     void notifyLocked();
-    std::size_t countOf(const EngineSettings& settings) const;  // under the lock
+    // Under the lock: engines of these settings idle, lent and loading.
+    std::size_t countOf(const EngineSettings& settings) const;
+    bool mayLoad(const EngineSettings& settings) const;
     // Gives back engines at rest until the pool is stopped.
     void rest(std::stop_token stop);
 
     Limits limits_;
+    Loader loader_;
     mutable std::mutex mutex_;
     std::condition_variable_any changed_;
-    bool loading_ = false;
+    std::vector<EngineSettings> loading_;
+    bool firstLoading_ = false;  // a model's first engine, which loads alone
     std::uint64_t generation_ = 0;  // counts changes that a waiting reader looks at again
     std::vector<Idle> idle_;  // least recently used first
     std::vector<EngineSettings> lent_;

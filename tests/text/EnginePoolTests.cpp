@@ -21,9 +21,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <map>
 #include <future>
@@ -73,19 +76,55 @@ TEST(EnginePool, LoadsAnEngineOnlyWhenNoIdleOneFits) {
     EXPECT_EQ(pool.loadedCount(), 3u);
 }
 
-TEST(EnginePool, ReadersWaitForAnEngineWhileAnotherLoads) {
-    EnginePool pool(limits(8));
-    std::optional<EnginePool::Lease> held(pool.acquire(english));
-    // Readers at once: one loads, the others take whichever engine is free first rather
-    // than each loading a model of its own.
-    constexpr std::size_t count = 6;
+// Loads the real engine, counting how many loads run at once: each load waits for
+// `together` loads to be running, so loads that may overlap surely do; the first waits
+// only a moment, in which no other load should start.
+struct CountingLoader {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t together = 1;
+    std::size_t running = 0;
+    std::vector<std::size_t> seen;  // loads running beside each load, itself included
+
+    EnginePool::Loader loader() {
+        return [this](const EngineSettings& settings) {
+            std::unique_lock lock(mutex);
+            ++running;
+            changed.notify_all();
+            changed.wait_for(lock, seen.empty() ? 300ms : 20s, [&] { return running >= together; });
+            seen.push_back(running);
+            lock.unlock();
+            auto engine = std::make_unique<TesseractEngine>(settings);
+            lock.lock();
+            --running;
+            return engine;
+        };
+    }
+};
+
+TEST(EnginePool, AModelsFirstEngineLoadsAloneAndTheNextOnesSideBySide) {
+    CountingLoader loads;
+    loads.together = 3;
+    EnginePool pool(limits(8), loads.loader());
+    // Readers at once on an empty pool: the first loads the whole model alone, and the
+    // others wait for it rather than each holding the model's file at once.
+    constexpr std::size_t count = 4;
+    std::atomic<std::size_t> holding = 0;
     std::vector<std::future<void>> readers;
     for (std::size_t i = 0; i < count; ++i)
-        readers.push_back(std::async(std::launch::async, [&pool] { const EnginePool::Lease lease = pool.acquire(english); }));
-    held.reset();
+        readers.push_back(std::async(std::launch::async, [&] {
+            const EnginePool::Lease lease = pool.acquire(english);
+            ++holding;
+            // Each holds its engine until all hold one: no engine comes back to be shared.
+            eventually([&] { return holding == count; });
+        }));
     for (auto& reader : readers)
         reader.get();
-    EXPECT_LT(pool.loadedCount(), 1 + count);
+    ASSERT_EQ(loads.seen.size(), count);
+    EXPECT_EQ(loads.seen.front(), 1u);
+    // The model's word list is shared by then: the other three load side by side.
+    EXPECT_EQ(*std::max_element(loads.seen.begin(), loads.seen.end()), count - 1);
+    EXPECT_EQ(pool.loadedCount(), count);
 }
 
 TEST(EnginePool, AReaderWaitingForAFullSettingEndsOnAStop) {
