@@ -1,11 +1,15 @@
 #include "reading/ListMarkers.h"
 
+#include "reading/BoxGrid.h"
 #include "reading/GlyphInk.h"
+#include "reading/InkGrid.h"
 #include "reading/Median.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace ZantrelReading {
 namespace {
@@ -17,6 +21,35 @@ bool isInk(const QImage& gray, int threshold, int x, int y) {
 }
 
 double median(std::vector<double> values) { return quantileOf(std::move(values), 0.5); }
+
+// Boxes filed by where they lie, each with the line it came from, so that a point is
+// looked up among the boxes near it only.
+class LineBoxes {
+public:
+    explicit LineBoxes(double glyph) : grid_(glyph) {}
+
+    void add(std::size_t line, const QRectF& box) {
+        grid_.insert(static_cast<int>(boxes_.size()), box.normalized().toAlignedRect());
+        boxes_.push_back({line, box});
+    }
+
+    // Whether a box of another line than `line` (of any line, without one) holds `point`,
+    // its edges included.
+    bool hold(const QPointF& point, std::optional<std::size_t> line = std::nullopt) const {
+        // A point on a box's far edge lies a pixel past the box's own pixels.
+        const QRect around(QPoint(static_cast<int>(std::floor(point.x())) - 1, static_cast<int>(std::floor(point.y())) - 1),
+                           QPoint(static_cast<int>(std::ceil(point.x())) + 1, static_cast<int>(std::ceil(point.y())) + 1));
+        const std::vector<int> near = grid_.near(around);
+        return std::any_of(near.begin(), near.end(), [&](int id) {
+            const auto& [owner, box] = boxes_[static_cast<std::size_t>(id)];
+            return owner != line && box.contains(point);
+        });
+    }
+
+private:
+    BoxGrid grid_;
+    std::vector<std::pair<std::optional<std::size_t>, QRectF>> boxes_;
+};
 
 // How much lighter than the text's strokes a solid blob's core is when it is drawn in
 // a colour of its own (an accent blue is a mid gray beside near-black text).
@@ -210,9 +243,9 @@ std::optional<double> wordSpace(const LineWords& line) {
     return median(std::move(gaps));
 }
 
-std::optional<FoundMarker> findMarker(const LineWords& line, const QImage& gray, int threshold,
-                                      const std::vector<InkShape>& shapes, const std::vector<QRectF>& otherWords,
-                                      double glyph) {
+// `at` is the line's place among the lines `words` holds the long words of.
+std::optional<FoundMarker> findMarker(const LineWords& line, std::size_t at, const QImage& gray, int threshold,
+                                      const InkGrid& shapes, const LineBoxes& words, double glyph) {
     // The words' own rows, not the line's box: the recognizer sometimes hangs the next
     // row's marker on a line as a stray "°".
     std::vector<double> tops;
@@ -226,16 +259,13 @@ std::optional<FoundMarker> findMarker(const LineWords& line, const QImage& gray,
     // A marker the recognizer left out lies left of the line's box.
     const double reach = line.box.left() - 4 * glyph;
     std::vector<const InkShape*> inLine;
-    for (const InkShape& shape : shapes) {
-        const double y = shape.box.top() + shape.box.height() / 2.0;
+    for (const InkShape* shape : shapes.around(QRectF(QPointF(reach, top), QPointF(line.box.right() + 1, bottom)))) {
+        const double y = shape->box.top() + shape->box.height() / 2.0;
         // A letter of a word of another line (a table's cell read as a line of its own,
         // left of this one: the "e" of "Frame" is a ring) is no marker left out.
-        const QPointF centre = QRectF(shape.box).center();
-        const bool elsewhere = std::any_of(otherWords.begin(), otherWords.end(),
-                                           [&](const QRectF& word) { return word.contains(centre); });
-        if (y >= top && y <= bottom && shape.box.left() >= reach && shape.box.right() <= line.box.right() + 1 &&
-            shape.box.height() <= 2.5 * glyph && !elsewhere)
-            inLine.push_back(&shape);
+        if (y >= top && y <= bottom && shape->box.left() >= reach && shape->box.right() <= line.box.right() + 1 &&
+            shape->box.height() <= 2.5 * glyph && !words.hold(QRectF(shape->box).center(), at))
+            inLine.push_back(shape);
     }
     if (inLine.size() < 3)
         return std::nullopt;
@@ -287,17 +317,19 @@ std::optional<FoundMarker> findMarker(const LineWords& line, const QImage& gray,
 void markListLines(std::vector<LineWords>& lines, const QImage& gray, int threshold,
                    const std::vector<InkShape>& shapes, double glyph) {
     std::vector<std::optional<FoundMarker>> found;
-    std::vector<QRectF> markers;
-    for (const LineWords& line : lines) {
-        std::vector<QRectF> otherWords;
-        for (const LineWords& other : lines)
-            if (&other != &line)
-                for (const WordBox& word : other.words)
-                    // A marker read as a line of its own ("°", "e") stays one.
-                    if (word.text.trimmed().size() >= 3)
-                        otherWords.push_back(word.box);
+    LineBoxes markers(glyph);
+    bool anyMarker = false;
+    const InkGrid ink(shapes);
+    LineBoxes longWords(glyph);
+    for (std::size_t at = 0; at < lines.size(); ++at)
+        for (const WordBox& word : lines[at].words)
+            // A marker read as a line of its own ("°", "e") stays one.
+            if (word.text.trimmed().size() >= 3)
+                longWords.add(at, word.box);
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const LineWords& line = lines[at];
         found.push_back(line.words.empty() ? std::nullopt
-                                           : findMarker(line, gray, threshold, shapes, otherWords, glyph));
+                                           : findMarker(line, at, gray, threshold, ink, longWords, glyph));
         // A marker shape that one word reads on from ("-rw-r--r--", "--help", a formula's
         // "a÷b" whose "a" closes into a ring) is its first character, not a marker.
         if (found.back() && found.back()->shape) {
@@ -308,10 +340,12 @@ void markListLines(std::vector<LineWords>& lines, const QImage& gray, int thresh
             if (partOfWord)
                 found.back().reset();
         }
-        if (found.back())
-            markers.push_back(QRectF(found.back()->ink).adjusted(-0.25 * glyph, -0.25 * glyph, 0.25 * glyph, 0.25 * glyph));
+        if (found.back()) {
+            markers.add(at, QRectF(found.back()->ink).adjusted(-0.25 * glyph, -0.25 * glyph, 0.25 * glyph, 0.25 * glyph));
+            anyMarker = true;
+        }
     }
-    if (markers.empty())
+    if (!anyMarker)
         return;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         LineWords& line = lines[i];
@@ -320,8 +354,7 @@ void markListLines(std::vector<LineWords>& lines, const QImage& gray, int thresh
         auto isMisread = [&](const WordBox& word) {
             if (marker && word.box.right() <= marker->textStart + 0.25 * glyph)
                 return true;
-            return std::any_of(markers.begin(), markers.end(),
-                               [&](const QRectF& box) { return box.contains(word.box.center()); });
+            return markers.hold(word.box.center());
         };
         if (marker && marker->shape == MarkerShape::dash) {
             const auto misread = std::find_if(line.words.begin(), line.words.end(), isMisread);
