@@ -36,23 +36,18 @@ int inkIn(const QImage& gray, int threshold, int x, int top, int bottom) {
     return count;
 }
 
-}  // namespace
+// Where a word's box looks for its shapes' middles.
+QRectF searchedArea(const WordBox& word) { return word.box.adjusted(-1, -1, 1, 1); }
 
-std::vector<QRect> wordShapes(const WordBox& word, const std::vector<InkShape>& shapes) {
-    const QRectF area = word.box.adjusted(-1, -1, 1, 1);
-    std::vector<QRect> inside;
-    for (const InkShape& shape : shapes)
-        if (area.contains(QRectF(shape.box).center()))
-            inside.push_back(shape.box);
-    std::sort(inside.begin(), inside.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
-    return inside;
+std::vector<QRect> leftToRight(std::vector<QRect> boxes) {
+    std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    return boxes;
 }
 
-std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std::vector<InkShape>& shapes) {
-    const std::vector<QRect> inside = wordShapes(word, shapes);
+std::optional<std::vector<QRect>> eachCharacter(const QString& text, const std::vector<QRect>& inside) {
     std::vector<QRect> glyphs;
     std::size_t next = 0;
-    for (const QChar c : word.text) {
+    for (const QChar c : text) {
         const auto parts = static_cast<std::size_t>(partsOf(c));
         if (next + parts > inside.size())
             return std::nullopt;
@@ -65,6 +60,32 @@ std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std
     if (next != inside.size())
         return std::nullopt;
     return glyphs;
+}
+
+}  // namespace
+
+std::vector<QRect> wordShapes(const WordBox& word, const std::vector<InkShape>& shapes) {
+    const QRectF area = searchedArea(word);
+    std::vector<QRect> inside;
+    for (const InkShape& shape : shapes)
+        if (area.contains(QRectF(shape.box).center()))
+            inside.push_back(shape.box);
+    return leftToRight(std::move(inside));
+}
+
+std::vector<QRect> wordShapes(const WordBox& word, const InkGrid& shapes) {
+    std::vector<QRect> inside;
+    for (const InkShape* shape : shapes.centredIn(searchedArea(word)))
+        inside.push_back(shape->box);
+    return leftToRight(std::move(inside));
+}
+
+std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std::vector<InkShape>& shapes) {
+    return eachCharacter(word.text, wordShapes(word, shapes));
+}
+
+std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const InkGrid& shapes) {
+    return eachCharacter(word.text, wordShapes(word, shapes));
 }
 
 std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std::vector<InkShape>& shapes,

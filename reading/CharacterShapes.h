@@ -3,6 +3,7 @@
 // The ink of a word's characters: the ink shapes its box holds, and where those fall apart
 // as its characters do, the ink of each.
 
+#include "reading/InkGrid.h"
 #include "reading/LineFragments.h"
 #include "reading/PagePreparation.h"
 
@@ -14,12 +15,15 @@
 
 namespace ZantrelReading {
 
-// The ink shapes a word's box holds, left to right.
+// The ink shapes a word's box holds, left to right. Among a line's shapes, or a grid of a
+// band's: a band's words each looking through all its shapes cost its square.
 std::vector<QRect> wordShapes(const WordBox& word, const std::vector<InkShape>& shapes);
+std::vector<QRect> wordShapes(const WordBox& word, const InkGrid& shapes);
 
 // The ink of each character of a word, in its order, when the word's ink falls apart
 // into shapes as its characters do (a colon is two, an "i" two).
 std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std::vector<InkShape>& shapes);
+std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const InkGrid& shapes);
 
 // As above, and where two neighbouring characters' ink touches, as a small "pc" can, the
 // one shape as wide as two of the word's others is cut at its faintest column about its

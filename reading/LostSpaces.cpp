@@ -2,6 +2,7 @@
 
 #include "reading/CharacterShapes.h"
 #include "reading/GlyphInk.h"
+#include "reading/InkGrid.h"
 #include "reading/Median.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ std::vector<GlyphBox> glyphsOf(const WordBox& word, qsizetype from, qsizetype co
 // not one shape each; its figures still are, and the space after them shows between the
 // shapes: "12pcs" is "12" and "pcs" where the gap after the figures is a space's width
 // and twice the gaps between the other shapes.
-std::optional<std::pair<WordBox, WordBox>> figureApartFromUnit(const WordBox& word, const std::vector<InkShape>& shapes,
+std::optional<std::pair<WordBox, WordBox>> figureApartFromUnit(const WordBox& word, const InkGrid& shapes,
                                                                 double glyph) {
     const qsizetype figures = std::find_if(word.text.begin(), word.text.end(), [](QChar c) { return !c.isDigit(); }) -
                               word.text.begin();
@@ -116,7 +117,7 @@ std::optional<std::pair<WordBox, WordBox>> figureApartFromUnit(const WordBox& wo
 using WordInks = std::vector<std::optional<std::vector<QRect>>>;
 
 // Each word's characters' ink, where it parts as they do.
-WordInks lineCharacterShapes(const LineWords& line, const std::vector<InkShape>& shapes, double glyph) {
+WordInks lineCharacterShapes(const LineWords& line, const InkGrid& shapes, double glyph) {
     WordInks inks;
     inks.reserve(line.words.size());
     for (std::size_t at = 0; at < line.words.size(); ++at) {
@@ -144,7 +145,8 @@ std::optional<int> usualLetterGap(const std::vector<WordInks>& lines) {
 
 }  // namespace
 
-void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes, double glyph) {
+void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape>& bandShapes, double glyph) {
+    const InkGrid shapes(bandShapes);
     std::vector<WordInks> inks;
     inks.reserve(lines.size());
     for (const LineWords& line : lines)

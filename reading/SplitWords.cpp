@@ -1,6 +1,7 @@
 #include "reading/SplitWords.h"
 
 #include "reading/CharacterShapes.h"
+#include "reading/InkGrid.h"
 #include "reading/Median.h"
 
 #include <algorithm>
@@ -42,7 +43,8 @@ WordBox joined(const WordBox& left, const WordBox& right) {
 
 }  // namespace
 
-void joinSplitWords(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes, double glyph) {
+void joinSplitWords(std::vector<LineWords>& lines, const std::vector<InkShape>& bandShapes, double glyph) {
+    const InkGrid shapes(bandShapes);
     for (LineWords& line : lines) {
         if (line.words.size() < 2)
             continue;
