@@ -1,6 +1,7 @@
 #include "reading/LostPeriods.h"
 
 #include "reading/GlyphInk.h"
+#include "reading/InkGrid.h"
 #include "reading/Periods.h"
 
 #include <algorithm>
@@ -71,15 +72,20 @@ bool joinedByFainterInk(const QImage& gray, const QRect& box) {
 
 // The dot standing between two glyphs, past the middle of the first and clear of the
 // second: the recognizer may box the first over it. Boxes that overlap place nothing.
-bool holdsDot(const GlyphBox& before, const GlyphBox& after, const std::vector<InkShape>& shapes,
-              const QImage& gray, int threshold, const LineHeights& heights) {
+bool holdsDot(const GlyphBox& before, const GlyphBox& after, const InkGrid& shapes, const QImage& gray,
+              int threshold, const LineHeights& heights) {
     const double from = before.box.center().x();
     const double to = after.box.left();
-    if (to < before.box.right() - 1)
+    // No dot fits a gap narrower than a pixel or a line without an x-height.
+    if (to < before.box.right() - 1 || to < from + 1 || !(heights.xHeight > 0))
         return false;
-    return std::any_of(shapes.begin(), shapes.end(), [&](const InkShape& shape) {
-        return shape.box.left() >= from && shape.box.right() + 1 <= to && isBaselineDot(shape.box, heights) &&
-               !footOfFaintStroke(shape.box, gray, threshold, heights) && !joinedByFainterInk(gray, shape.box);
+    // A dot on the baseline lies between these rows.
+    const QRectF between(QPointF(from, heights.baseline - 0.4 * heights.xHeight),
+                         QPointF(to, heights.baseline + 0.15 * heights.xHeight));
+    const std::vector<const InkShape*> near = shapes.around(between);
+    return std::any_of(near.begin(), near.end(), [&](const InkShape* shape) {
+        return shape->box.left() >= from && shape->box.right() + 1 <= to && isBaselineDot(shape->box, heights) &&
+               !footOfFaintStroke(shape->box, gray, threshold, heights) && !joinedByFainterInk(gray, shape->box);
     });
 }
 
@@ -87,6 +93,7 @@ bool holdsDot(const GlyphBox& before, const GlyphBox& after, const std::vector<I
 
 void restoreLostPeriods(std::vector<LineWords>& lines, const QImage& gray, int threshold,
                         const std::vector<InkShape>& shapes) {
+    const InkGrid ink(shapes);
     for (LineWords& line : lines) {
         LazyLineHeights lazy(line, shapes);
         for (WordBox& word : line.words) {
@@ -99,7 +106,7 @@ void restoreLostPeriods(std::vector<LineWords>& lines, const QImage& gray, int t
             for (std::size_t i = 0; i < word.glyphs.size(); ++i) {
                 text += word.glyphs[i].text;
                 if (i + 1 < word.glyphs.size() && isLetter(word.glyphs[i]) && isLetter(word.glyphs[i + 1]) &&
-                    holdsDot(word.glyphs[i], word.glyphs[i + 1], shapes, gray, threshold, *heights))
+                    holdsDot(word.glyphs[i], word.glyphs[i + 1], ink, gray, threshold, *heights))
                     text += u'.';
             }
             // The glyphs stay as read: they no longer spell the word, and no later rule
