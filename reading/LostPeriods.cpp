@@ -94,8 +94,12 @@ bool holdsDot(const GlyphBox& before, const GlyphBox& after, const InkGrid& shap
 void restoreLostPeriods(std::vector<LineWords>& lines, const QImage& gray, int threshold,
                         const std::vector<InkShape>& shapes) {
     const InkGrid ink(shapes);
+    const ShapeRows rows(shapes);
     for (LineWords& line : lines) {
-        LazyLineHeights lazy(line, shapes);
+        std::vector<InkShape> lineShapes;
+        for (const InkShape* shape : rows.across(line.box.top(), line.box.bottom()))
+            lineShapes.push_back(*shape);
+        LazyLineHeights lazy(line, lineShapes);
         for (WordBox& word : line.words) {
             if (word.glyphs.size() < 2 || !glyphsSpell(word))
                 continue;

@@ -13,8 +13,12 @@ bool standsAsDot(double top, double bottom, double width, const LineHeights& hei
            heights.baseline - top <= 0.4 * heights.xHeight;
 }
 
-void restorePeriods(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
+void restorePeriods(std::vector<LineWords>& lines, const std::vector<InkShape>& bandShapes) {
+    const ShapeRows rows(bandShapes);
     for (LineWords& line : lines) {
+        std::vector<InkShape> shapes;
+        for (const InkShape* shape : rows.across(line.box.top(), line.box.bottom()))
+            shapes.push_back(*shape);
         LazyLineHeights measured(line, shapes);
         for (WordBox& word : line.words) {
             if (!word.text.contains(u'-') || !glyphsSpell(word))
