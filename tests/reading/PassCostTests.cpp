@@ -7,6 +7,10 @@
 #include "reading/ControlMarks.h"
 #include "reading/EngineRereads.h"
 #include "reading/InvertedMarks.h"
+#include "reading/ListMarkers.h"
+#include "reading/LostPeriods.h"
+#include "reading/LostSpaces.h"
+#include "reading/SplitWords.h"
 #include "tests/support/ThreadCpuTime.h"
 
 #include <QPainter>
@@ -140,5 +144,27 @@ TEST(PassCost, FigurePointsLookAtTheFiguresOwnInk) {
         tesseract::TessBaseAPI api;
         tesseract::ETEXT_DESC monitor;
         restorePoints(api, page.gray, lines, page.shapes, glyph, monitor);
+    });
+}
+
+// Every line is a candidate for a list item and every word's characters are measured:
+// each looks at the ink and the words beside it, not at the whole band's.
+TEST(PassCost, ListMarkersLookAtTheLinesOwnInkAndNeighbours) {
+    expectLinear([](std::vector<LineWords>& lines, const Page& page) {
+        markListLines(lines, page.gray, 128, page.shapes, glyph);
+    });
+}
+
+TEST(PassCost, SpacesAndSplitWordsLookAtTheWordsOwnInk) {
+    expectLinear([](std::vector<LineWords>& lines, const Page& page) {
+        restoreLostSpaces(lines, page.shapes, glyph);
+        joinSplitWords(lines, page.shapes, glyph);
+    });
+}
+
+// Each line's heights are measured, and each pair of letters looks for a dot between them.
+TEST(PassCost, LostPeriodsLookAtTheLinesOwnInk) {
+    expectLinear([](std::vector<LineWords>& lines, const Page& page) {
+        restoreLostPeriods(lines, page.gray, 128, page.shapes);
     });
 }
