@@ -1,5 +1,6 @@
 #include "reading/IconWords.h"
 
+#include "reading/InkGrid.h"
 #include "reading/SolidShapes.h"
 
 #include <QString>
@@ -55,7 +56,7 @@ bool isBlob(const QImage& gray, int threshold, const InkShape& shape, double gly
            !hasGroundInside(gray, box, counterLevel(gray, box, threshold));
 }
 
-bool isIcon(const QImage& gray, int threshold, const WordBox& word, const std::vector<InkShape>& shapes, double glyph) {
+bool isIcon(const QImage& gray, int threshold, const WordBox& word, const InkGrid& shapes, double glyph) {
     const QString text = word.text.trimmed();
     // Signs drawn in strokes ("®", "©"); not the shapes list markers take ("■"), which
     // are solid.
@@ -68,11 +69,9 @@ bool isIcon(const QImage& gray, int threshold, const WordBox& word, const std::v
         return false;
     long all = 0;
     long blobs = 0;
-    for (const InkShape& shape : shapes) {
-        if (!word.box.contains(QRectF(shape.box).center()))
-            continue;
-        all += shape.ink;
-        blobs += isBlob(gray, threshold, shape, glyph, sign) ? shape.ink : 0;
+    for (const InkShape* shape : shapes.centredIn(word.box)) {
+        all += shape->ink;
+        blobs += isBlob(gray, threshold, *shape, glyph, sign) ? shape->ink : 0;
     }
     return all > 0 && static_cast<double>(blobs) >= blobInk * static_cast<double>(all);
 }
@@ -83,8 +82,9 @@ void dropIconWords(std::vector<LineWords>& lines, const QImage& gray, int thresh
                    double glyph) {
     if (glyph <= 0)
         return;
+    const InkGrid ink(shapes);
     for (LineWords& line : lines)
-        std::erase_if(line.words, [&](const WordBox& word) { return isIcon(gray, threshold, word, shapes, glyph); });
+        std::erase_if(line.words, [&](const WordBox& word) { return isIcon(gray, threshold, word, ink, glyph); });
     std::erase_if(lines, [](const LineWords& line) { return line.words.empty(); });
 }
 

@@ -1,5 +1,7 @@
 #include "reading/LeadingSigns.h"
 
+#include "reading/BoxGrid.h"
+#include "reading/InkGrid.h"
 #include "reading/Median.h"
 
 #include <algorithm>
@@ -84,6 +86,17 @@ void restoreLeadingSigns(std::vector<LineWords>& lines, const QImage& gray, int 
                          const std::vector<InkShape>& shapes, double glyph) {
     if (gray.isNull() || !(glyph > 0))
         return;
+    // The lines' words and the shapes, filed by where they lie: each line looks at what
+    // stands in the gap before it only.
+    std::vector<std::pair<std::size_t, QRectF>> words;
+    BoxGrid wordGrid(glyph);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (const WordBox& word : lines[i].words) {
+            // A word box of no width still stands where its edges are.
+            wordGrid.insert(static_cast<int>(words.size()), word.box.normalized().adjusted(-1, -1, 1, 1).toAlignedRect());
+            words.emplace_back(i, word.box);
+        }
+    const InkGrid ink(shapes);
     std::vector<LeftSign> found;
     // Where lines start with a sign the recognizer did read ("+", "---", "-rw").
     std::vector<double> readSigns;
@@ -104,21 +117,23 @@ void restoreLeadingSigns(std::vector<LineWords>& lines, const QImage& gray, int 
         const double reach = start - 12 * glyph;
         auto level = [&](const QRectF& box) { return box.center().y() >= top && box.center().y() <= bottom; };
         auto inGap = [&](const QRectF& box) { return box.right() >= reach && box.center().x() < start; };
-        const bool wordBetween = std::any_of(lines.begin(), lines.end(), [&](const LineWords& other) {
-            return &other != &line && std::any_of(other.words.begin(), other.words.end(), [&](const WordBox& word) {
-                       return level(word.box) && inGap(word.box);
-                   });
+        // Whatever is level with the text and in the gap has a pixel in this area.
+        const QRectF gap = QRectF(QPointF(reach, top), QPointF(start, bottom)).normalized().adjusted(-1, -1, 1, 1);
+        const std::vector<int> nearWords = wordGrid.near(gap.toAlignedRect());
+        const bool wordBetween = std::any_of(nearWords.begin(), nearWords.end(), [&](int id) {
+            const auto& [owner, box] = words[static_cast<std::size_t>(id)];
+            return owner != i && level(box) && inGap(box);
         });
         if (wordBetween)
             continue;
         const InkShape* lone = nullptr;
         int count = 0;
-        for (const InkShape& shape : shapes) {
-            const QRectF box(shape.box);
+        for (const InkShape* shape : ink.around(gap)) {
+            const QRectF box(shape->box);
             if (!level(box) || !inGap(box))
                 continue;
             ++count;
-            lone = &shape;
+            lone = shape;
         }
         if (count != 1 || lone->box.left() < reach || lone->box.right() > start - 0.3 * glyph)
             continue;
