@@ -6,7 +6,9 @@
 #include "reading/Apostrophes.h"
 #include "reading/ControlMarks.h"
 #include "reading/EngineRereads.h"
+#include "reading/IconWords.h"
 #include "reading/InvertedMarks.h"
+#include "reading/LeadingSigns.h"
 #include "reading/ListMarkers.h"
 #include "reading/LostPeriods.h"
 #include "reading/LostSpaces.h"
@@ -166,5 +168,16 @@ TEST(PassCost, SpacesAndSplitWordsLookAtTheWordsOwnInk) {
 TEST(PassCost, LostPeriodsLookAtTheLinesOwnInk) {
     expectLinear([](std::vector<LineWords>& lines, const Page& page) {
         restoreLostPeriods(lines, page.gray, 128, page.shapes);
+    });
+}
+
+// Every short word of letters is weighed as an icon, and every line looks left of its
+// text for a sign the layout left out: each among the ink and words beside it.
+TEST(PassCost, IconWordsAndLeadingSignsLookBesideEachWordAndLine) {
+    expectLinear([](std::vector<LineWords>& lines, const Page& page) {
+        dropIconWords(lines, page.gray, 128, page.shapes, glyph);
+    });
+    expectLinear([](std::vector<LineWords>& lines, const Page& page) {
+        restoreLeadingSigns(lines, page.gray, 128, page.shapes, glyph);
     });
 }
