@@ -195,9 +195,12 @@ void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape
                 const bool groups =
                     figures && QRectF(next).center().x() - QRectF(previous).center().x() >= figures->pitch + 0.28 * glyph &&
                     gap >= 1.8 * figures->gap;
-                // A figure and its unit a space apart ("18.4 kB", "7 items").
+                // A figure and its unit a space apart ("18.4 kB", "7 items"). A unit holds no
+                // figure: a hash's narrow "1" stands as wide of the letter after it
+                // ("1ecd79d79ef3").
                 const bool unit = word.text[i - 1].isDigit() && word.text[i].isLetter() && gap >= 0.4 * glyph &&
-                                  gap >= 2 * usualGap;
+                                  gap >= 2 * usualGap &&
+                                  std::none_of(word.text.begin() + i, word.text.end(), [](QChar c) { return c.isDigit(); });
                 // Numbers a cell or more apart, as a month's days stand in a terminal
                 // ("1  2  3" read "123"): no figure stands that far from the next in one.
                 const bool numbers = word.text[i - 1].isDigit() && word.text[i].isDigit() && gap >= 0.85 * glyph;

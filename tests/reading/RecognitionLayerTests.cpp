@@ -1094,6 +1094,17 @@ TEST(LostSpacesInFigures, NumbersACellOrMoreApartAreWordsOfTheirOwn) {
     EXPECT_EQ(respaced(QStringLiteral("2026"), QStringLiteral("2026"), "DejaVu Sans"), QStringLiteral("2026"));
 }
 
+TEST(LostSpacesInFigures, AFigureAndTheLettersAfterItPartOnlyWhereTheLettersAreAUnit) {
+    // A terminal's narrow "1" stands as far from the next letter as a unit's space would.
+    for (const char* mono : {"DejaVu Sans Mono", "Noto Mono", "Cousine", "Hack", "Anonymous Pro"}) {
+        SCOPED_TRACE(mono);
+        EXPECT_EQ(respaced(QStringLiteral("1 items"), QStringLiteral("1items"), mono), QStringLiteral("1|items"));
+        EXPECT_EQ(respaced(QStringLiteral("1ecd79d79ef3"), QStringLiteral("1ecd79d79ef3"), mono),
+                  QStringLiteral("1ecd79d79ef3"));
+        EXPECT_EQ(respaced(QStringLiteral("a51ff2054d"), QStringLiteral("a51ff2054d"), mono), QStringLiteral("a51ff2054d"));
+    }
+}
+
 TEST(StrayMarksOnShadedFaces, AShortLabelOnAButtonsFaceStaysAndARuleOnItStillGoes) {
     // A light window (246), a button's face a shade darker (236), faint text whose ink level
     // (225) sits close to the ground: "OK" as three strokes, and a rule with a mark read off it.
