@@ -214,7 +214,7 @@ std::optional<int> hexDigitsApartFrom(QStringView core, qsizetype at) {
         const bool capital = c >= u'A' && c <= u'F' && core.size() >= 7;
         if (c.isDigit())
             ++digits;
-        else if (!isHexDigit(c) && !capital && !QStringView(u":.-+/@OQoSGlIi|").contains(c))
+        else if (!isHexDigit(c) && !capital && !QStringView(u":.-+/@OQoSGlIi|\u00e9t").contains(c))
             return std::nullopt;
     }
     return digits;
@@ -293,6 +293,16 @@ bool inHexWord(const GlyphSight& sight) {
     const auto withFigure = [](const WordBox* word) { return holdsFigure(*word); };
     return !beside.empty() && std::all_of(beside.begin(), beside.end(), [](const WordBox* word) { return readAsHex(*word); }) &&
            std::any_of(beside.begin(), beside.end(), asLong) && std::any_of(beside.begin(), beside.end(), withFigure);
+}
+
+// A hash or an id of many figures: a letter no hex digit is, a "t" or an "\u00e9", stands in
+// it only where a figure was misread ("eSadecta", "e@a1\u00e9bb").
+bool inFiguredHexWord(const GlyphSight& sight) {
+    if (!inHexWord(sight))
+        return false;
+    const QStringView core = hexCore(sight.word.text).second;
+    constexpr std::ptrdiff_t fewestFigures = 3;
+    return core.size() >= 7 && std::count_if(core.begin(), core.end(), [](QChar c) { return c.isDigit(); }) >= fewestFigures;
 }
 
 bool smallHexLetter(QChar c) { return c >= u'a' && c <= u'f'; }
@@ -523,6 +533,22 @@ bool inDeviceName(const GlyphSight& sight) {
         if (!text[i].isLetterOrNumber() && text[i] != u'-' && text[i] != u'@')
             return false;
     return true;
+}
+
+// Where the kernel's naming puts a count, only figures stand: after "nvme", "n" and "p",
+// "mmcblk", "loop" or "dm-". A figure's look-alike there is the figure the recognizer
+// weighed for it ("nvme@nip2"); the name's letters stay as read.
+bool inDeviceCount(const GlyphSight& sight) {
+    static const QRegularExpression name(QStringLiteral(
+        "^/dev/(?:nvme(?<a>[0-9@OQoiltI|]+)n(?<b>[0-9@OQoiltI|]+)(?:p(?<c>[0-9@OQoiltI|]+))?|"
+        "mmcblk(?<d>[0-9@OQoiltI|]+)(?:p(?<e>[0-9@OQoiltI|]+))?|(?:loop|dm-)(?<f>[0-9@OQoiltI|]+))$"));
+    const QRegularExpressionMatch match = name.match(sight.word.text);
+    if (!match.hasMatch())
+        return false;
+    for (const QStringView count : {u"a", u"b", u"c", u"d", u"e", u"f"})
+        if (match.capturedStart(count) <= sight.at && sight.at < match.capturedEnd(count))
+            return true;
+    return false;
 }
 
 // A one is one stroke standing on its stem, or on a foot centred under it; a "t"'s stroke
@@ -1533,6 +1559,8 @@ const std::vector<Confusion>& confusions() {
         {"hex figures", u"S", u'5', u"5", inHexWord, weighedInEarnest<u'5'>},
         {"hex figures", u"S", u'5', u"", inHexWord, barOnStem},
         {"hex figures", u"G", u'6', u"6", inHexWord, weighedInEarnest<u'6'>},
+        {"hex figures", u"\u00e9", u'6', u"6", inHexWord, weighedInEarnest<u'6'>},
+        {"hex figures", u"t", u'1', u"1", inFiguredHexWord, weighedInEarnest<u'1'>},
         {"hex figures", u"B", u'8', u"8", inHexWord, weighedInEarnest<u'8'>},
         {"hex figures", u"lIi|", u'1', u"1", inHexWord, weighedInEarnest<u'1'>},
         {"hex figures", u"F", u'f', u"f", inSmallHexWord, nullptr},
@@ -1542,6 +1570,8 @@ const std::vector<Confusion>& confusions() {
         {"hex figures", u"B", u'b', u"b", inSmallHexWord, nullptr},
         {"hex figures", u"D", u'd', u"d", inSmallHexWord, nullptr},
         {"units", u"6", u'G', u"G", endsFigure, openBowl},
+        {"device names", u"@OQo", u'0', u"", inDeviceCount, nullptr},
+        {"device names", u"iltI|", u'1', u"1", inDeviceCount, nullptr},
         {"device names", u"@OQoeB", u'0', rings, inDeviceName, figureRing},
         {"device names", u"@", u'0', u"", inDeviceName, unweighedZeroRing},
         {"device names", u"OQ", u'0', u"0", inDeviceName, unweighedZeroRing},

@@ -107,6 +107,17 @@ TEST(ConfusionsHexFigures, AZeroReadAsASignIsTheZeroWhereTheRecognizerWeighedARi
     EXPECT_EQ(settled({{"@c06791", "@c06791", "O      ", 0.05f}}), (QStringList{"@c06791"}));
 }
 
+TEST(ConfusionsHexFigures, ASixReadAsAnAccentedEOrAOneAsATInAHashIsTheFigureTheRecognizerWeighed) {
+    EXPECT_EQ(settled({{"e0a16bb", "e@a1\u00e9bb", "0   6  "},
+                       {"e5adec1a-bf61-4c38", "eSadecta-bf61-4c38", " 5    1           "}}),
+              (QStringList{"e0a16bb", "e5adec1a-bf61-4c38"}));
+    // Words with too few figures to be a hash keep their letters, and so does a letter the
+    // recognizer weighed the figure for only as a last choice.
+    EXPECT_EQ(settled({{"defeat1", "defeat1", "     1 "}, {"caf\u00e9", "caf\u00e9", "   6"}}),
+              (QStringList{"defeat1", "caf\u00e9"}));
+    EXPECT_EQ(settled({{"e0a1\u00e9bb", "e0a1\u00e9bb", "    6  ", 0.05f}}), (QStringList{"e0a1\u00e9bb"}));
+}
+
 TEST(ConfusionsUnits, ASizesUnitReadAsASixIsAGWhereItsBowlIsOpen) {
     EXPECT_EQ(settled({{"98G", "986", "  G"}, {"4.4G", "4.46", "   G"}, {"986", "986", "  G"}}),
               (QStringList{"98G", "4.4G", "986"}));
@@ -130,6 +141,20 @@ TEST(ConfusionsDeviceNames, AFigureOfADevicesNameReadAsALetterIsTheFigureWhereIt
                        {"/dev/sdai", "/dev/sdai", "        1"},
                        {"/dev/loop0", "/dev/loop0", "      00  "}}),
               (QStringList{"/dev/root", "/dev/sdai", "/dev/loop0"}));
+}
+
+TEST(ConfusionsDeviceNames, WhereTheKernelPutsACountALookAlikeIsTheFigure) {
+    // A ring with no zero weighed, and a stem with a one weighed however little.
+    EXPECT_EQ(settled({{"/dev/nvme0n1p2", "/dev/nvme@n1p2", "         d    "},
+                       {"/dev/nvme0n1p1", "/dev/nvme0nip1", "           1  ", 0.02f},
+                       {"/dev/mmcblk0p1", "/dev/mmcblkOp1"}}),
+              (QStringList{"/dev/nvme0n1p2", "/dev/nvme0n1p1", "/dev/mmcblk0p1"}));
+    // The name's own letters stay, and so does a stem with no one weighed, and a name the
+    // kernel's counting does not shape.
+    EXPECT_EQ(settled({{"/dev/nvme0nip2", "/dev/nvme0nip2"},
+                       {"/dev/loop0", "/dev/loop0", "      00  "},
+                       {"/dev/mapper/Od", "/dev/mapper/Od", "            0 "}}),
+              (QStringList{"/dev/nvme0nip2", "/dev/loop0", "/dev/mapper/Od"}));
 }
 
 namespace {
