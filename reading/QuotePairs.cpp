@@ -1,6 +1,9 @@
 #include "reading/QuotePairs.h"
 
 #include "reading/Apostrophes.h"
+#include "reading/GlyphInk.h"
+#include "reading/GlyphLooks.h"
+#include "reading/InkGrid.h"
 
 #include <cmath>
 #include <optional>
@@ -120,10 +123,67 @@ std::optional<bool> sameMarks(const QImage& gray, const QRect& first, const QRec
     return std::nullopt;
 }
 
+// The ink of a glyph the recognizer boxed: the shapes its box holds the middles of.
+std::optional<QRect> glyphInk(const GlyphBox& glyph, const InkGrid& grid) {
+    QRect ink;
+    for (const InkShape* shape : grid.centredIn(glyph.box))
+        ink |= shape->box;
+    return ink.isEmpty() ? std::nullopt : std::optional(ink);
+}
+
+bool readSure(const GlyphBox& glyph) {
+    constexpr float sure = 0.9f;
+    return !glyph.choices.empty() && glyph.choices.front().confidence >= sure;
+}
+
+// Where a double mark stands: at a word's edge, or before the word's closing signs.
+bool atQuotesPlace(const QString& text, qsizetype at) {
+    const auto sign = [](QChar c) { return QStringView(u",:;)]}").contains(c); };
+    qsizetype end = text.size();
+    while (end > 0 && sign(text[end - 1]))
+        --end;
+    return at == 0 || at == end - 1;
+}
+
+// A fixed-width font draws one typewriter double quote wherever it stands: a glyph read as
+// a typographic mark, or as a sign it looks like ("*", "\u2122"), whose ink looks like
+// the page's sure typewriter quotes is one.
+void settleTypewriterQuotes(std::vector<LineWords>& lines, const QImage& gray, const std::vector<InkShape>& shapes) {
+    const InkGrid grid(shapes);
+    SureLooks sure;
+    for (const LineWords& line : lines)
+        for (const WordBox& word : line.words)
+            for (const GlyphBox& glyph : word.glyphs)
+                if (glyph.text == QStringLiteral("\"") && readSure(glyph))
+                    if (const std::optional<QRect> ink = glyphInk(glyph, grid); ink && gray.rect().contains(*ink))
+                        sure.add(u'"', lookOf(gray, *ink));
+    constexpr QStringView lookAlikes = u"\u201c\u201d*\u2122";
+    for (LineWords& line : lines)
+        for (WordBox& word : line.words) {
+            if (!glyphsSpell(word) || word.glyphs.size() != static_cast<std::size_t>(word.text.size()))
+                continue;
+            for (qsizetype at = 0; at < word.text.size(); ++at) {
+                if (!lookAlikes.contains(word.text[at]) || !atQuotesPlace(word.text, at))
+                    continue;
+                const std::optional<QRect> ink = glyphInk(word.glyphs[static_cast<std::size_t>(at)], grid);
+                if (!ink || !gray.rect().contains(*ink))
+                    continue;
+                const Look look = lookOf(gray, *ink);
+                const std::optional<Look> straight = sure.typical(u'"', look.height);
+                // Glyphs of one face and size differ by their edges' shading alone.
+                constexpr double sameGlyph = 0.1;
+                if (straight && distance(look, *straight) <= sameGlyph)
+                    word.text[at] = u'"';
+            }
+        }
+}
+
 }  // namespace
 
 void settleQuotePairs(std::vector<LineWords>& lines, const QImage& gray, const std::vector<InkShape>& shapes,
                       bool fixedWidth) {
+    if (fixedWidth)
+        settleTypewriterQuotes(lines, gray, shapes);
     for (LineWords& line : lines) {
         struct Mark {
             WordBox* word;

@@ -11,10 +11,18 @@ namespace {
 // a typographic closing mark) or "6" (the comma turned about: an opening one); any other
 // character is a solid letter. The recognizer's reading, `read`, has one glyph per cell.
 // `fixedWidth` is whether the page's lines prove a fixed-width font.
-std::string settle(const QString& ink, const QString& read, bool fixedWidth = false) {
+// A blank in `ink` parts words; with `sureQuotes` the recognizer read each typewriter
+// double quote without doubt.
+std::string settle(const QString& ink, const QString& read, bool fixedWidth = false, bool sureQuotes = false) {
     QImage gray(20 + 10 * static_cast<int>(ink.size()), 40, QImage::Format_Grayscale8);
     gray.fill(255);
-    WordBox word{read, QRectF(10, 10, 10.0 * static_cast<double>(ink.size()), 20), 0.9f};
+    LineWords line{QRectF(10, 10, 10.0 * static_cast<double>(ink.size()), 20), {}};
+    WordBox word{{}, {}, 0.9f};
+    const auto closeWord = [&] {
+        if (!word.text.isEmpty())
+            line.words.push_back(word);
+        word = WordBox{{}, {}, 0.9f};
+    };
     const auto dot = [&gray](int x, int y, int width) {
         for (int dx = 0; dx < width; ++dx)
             gray.scanLine(y)[x + dx] = 0;
@@ -22,6 +30,10 @@ std::string settle(const QString& ink, const QString& read, bool fixedWidth = fa
     for (qsizetype i = 0; i < ink.size(); ++i) {
         const int left = 10 + 10 * static_cast<int>(i);
         const QChar c = ink[i];
+        if (c == u' ') {
+            closeWord();
+            continue;
+        }
         const bool mark = c == u'|' || c == u'/' || c == u'9' || c == u'6';
         for (int y = 10; y < (mark ? 18 : 30); ++y) {
             const bool head = (c == u'9') == (y < 14);
@@ -36,11 +48,21 @@ std::string settle(const QString& ink, const QString& read, bool fixedWidth = fa
                 // The tail runs down and left from the head, or up and right to it.
                 dot(c == u'9' ? left + 5 - (y - 14) / 2 : left + 6 - (y - 10) / 2, y, 1);
         }
-        word.glyphs.push_back({QString(read[i]), QRectF(left, 10, 10, mark ? 8 : 20)});
+        const QRectF box(left, 10, 10, mark ? 8 : 20);
+        std::vector<Platform::Recognition::SymbolChoice> choices;
+        if (sureQuotes && read[i] == u'"')
+            choices.push_back({QStringLiteral("\""), 0.95f});
+        word.glyphs.push_back({QString(read[i]), box, choices});
+        word.text += read[i];
+        word.box = word.box.isNull() ? box : word.box.united(box);
     }
-    std::vector<LineWords> lines{{word.box, {word}}};
+    closeWord();
+    std::vector<LineWords> lines{line};
     settleQuotePairs(lines, gray, inkShapes(gray, 128), fixedWidth);
-    return lines.front().words.front().text.toStdString();
+    QStringList words;
+    for (const WordBox& settled : lines.front().words)
+        words.append(settled.text);
+    return words.join(u' ').toStdString();
 }
 
 }  // namespace
@@ -79,4 +101,17 @@ TEST(QuotePairs, OnAFixedWidthPageOneMarkDrawnTwiceIsTypewriterQuotes) {
     // Typewriter marks read as such stay; without a proven font, a typographic pair stays.
     EXPECT_EQ(settle("6ab9", "'ab'", true), "'ab'");
     EXPECT_EQ(settle("/ab/", "\u2018ab\u2019"), "\u2018ab\u2019");
+}
+
+TEST(QuotePairs, OnAFixedWidthPageAMarkDrawnLikeItsSureTypewriterQuotesIsOne) {
+    // A value's quotes read typographic, or its closing one as a sign, beside a key whose
+    // quotes were read without doubt.
+    EXPECT_EQ(settle("|k|: |v|", "\"k\": \u201Cv*", true, true), "\"k\": \"v\"");
+    EXPECT_EQ(settle("|k|: |v|,", "\"k\": \u201Cv\u2122,", true, true), "\"k\": \"v\",");
+    // A typographic mark drawn as one stays, and so does a sign inside a word or one drawn
+    // as itself; without sure quotes, or a proven font, nothing is measured.
+    EXPECT_EQ(settle("|k|: 6v9", "\"k\": \u201Cv\u201D", true, true), "\"k\": \u201Cv\u201D");
+    EXPECT_EQ(settle("|k|: a|b a", "\"k\": a*b *", true, true), "\"k\": a*b *");
+    EXPECT_EQ(settle("|k|: |v|", "\"k\": \u201Cv*", true, false), "\"k\": \u201Cv*");
+    EXPECT_EQ(settle("|k|: |v|", "\"k\": \u201Cv*", false, true), "\"k\": \u201Cv*");
 }
