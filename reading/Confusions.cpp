@@ -1139,19 +1139,74 @@ bool outweighs(const GlyphSight& sight) {
     return sight.glyph && weight(*sight.glyph, QChar(figure)) > weight(*sight.glyph, QChar(other));
 }
 
-// "µ": a "u" whose left stem runs down below the baseline.
+// The ink down the line from where the glyph before the word's `at`th ends, or the word
+// starts, to where the recognizer's box of it ends. Its box can leave out an edge stroke
+// or reach back over the glyph before; where a glyph runs into its neighbour, its own ink
+// is no shape of its own.
+std::optional<QRect> inkInGlyphColumns(const GlyphSight& sight, qsizetype at) {
+    if (!sight.glyph)
+        return std::nullopt;
+    const auto index = static_cast<std::size_t>(at);
+    const QRectF& glyph = sight.word.glyphs[index].box;
+    const double left = at > 0 ? sight.word.glyphs[index - 1].box.right() + 1 : sight.word.box.left();
+    const QRect area = QRect(QPoint(static_cast<int>(std::ceil(left)), static_cast<int>(sight.line.box.top())),
+                             QPoint(static_cast<int>(std::floor(glyph.right())), static_cast<int>(sight.line.box.bottom()))) &
+                       sight.gray.rect();
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (sight.gray.constScanLine(y)[x] < sight.threshold)
+                ink |= QRect(x, y, 1, 1);
+    return ink.isEmpty() ? std::nullopt : std::optional(ink);
+}
+
+// The ink of the letter after the glyph in its word, where that letter stands on the
+// baseline without a descender.
+std::optional<QRect> nextLetterOnBaseline(const GlyphSight& sight) {
+    const QString& text = sight.word.text;
+    if (sight.at + 1 >= text.size() || !text[sight.at + 1].isLetter() ||
+        QStringView(u"gjpqy").contains(text[sight.at + 1].toLower()))
+        return std::nullopt;
+    if (sight.pieces)
+        return (*sight.pieces)[static_cast<std::size_t>(sight.at + 1)];
+    return inkInGlyphColumns(sight, sight.at + 1);
+}
+
+// "µ": a "u" whose left stem runs down below the baseline. The unit's letter after it
+// ("µs", "µm") shows where the baseline is, where the line's figures may hang below it
+// (a face's old-style figures); its top, that the sign rises no higher than small letters.
 bool tailedU(const GlyphSight& sight) {
-    const std::optional<GlyphInk> ink = sight.glyph ? inkOf(*sight.glyph, sight.line.box, sight.shapes) : std::nullopt;
-    if (!ink)
+    std::optional<QRect> box = ownInk(sight);
+    if (!box)
+        box = inkInGlyphColumns(sight, sight.at);
+    if (!box)
         return false;
-    const QRect box(static_cast<int>(ink->left), static_cast<int>(ink->top), static_cast<int>(ink->width),
-                    static_cast<int>(ink->bottom - ink->top));
-    const std::optional<GlyphCells> cells = glyphCells(sight.gray, sight.threshold, box);
+    const std::optional<GlyphCells> cells = glyphCells(sight.gray, sight.threshold, *box);
     if (!cells || !holesOf(*cells).empty())
         return false;
+    if (const std::optional<QRect> next = nextLetterOnBaseline(sight))
+        return box->bottom() >= next->bottom() + std::max(2.0, 0.2 * next->height()) &&
+               box->top() >= next->top() - 0.15 * next->height();
     const std::optional<LineHeights> heights = heightsOf(sight);
-    return heights && ink->bottom >= heights->baseline + 0.25 * heights->xHeight &&
-           ink->top >= heights->baseline - 1.2 * heights->xHeight;
+    return heights && box->bottom() + 1 >= heights->baseline + 0.25 * heights->xHeight &&
+           box->top() >= heights->baseline - 1.2 * heights->xHeight;
+}
+
+// A unit's "s" after "µ", read as a capital: it rises no higher than the sign's small
+// bowl, where an "S" stands a capital's height.
+bool smallAfterMicro(const GlyphSight& sight) {
+    if (sight.at == 0)
+        return false;
+    GlyphSight before = sight;
+    before.at = sight.at - 1;
+    before.glyph = sight.glyph ? sight.glyph - 1 : nullptr;
+    before.ink = sight.pieces ? std::optional((*sight.pieces)[static_cast<std::size_t>(before.at)]) : std::nullopt;
+    const QChar sign = sight.word.text[before.at];
+    if (sign != u'\u00b5' && !(QStringView(u"uUp").contains(sign) && tailedU(before)))
+        return false;
+    const std::optional<QRect> letter = sight.ink ? sight.ink : inkInGlyphColumns(sight, sight.at);
+    const std::optional<QRect> bowl = before.ink ? before.ink : inkInGlyphColumns(sight, before.at);
+    return letter && bowl && std::abs(letter->top() - bowl->top()) <= 0.15 * letter->height();
 }
 
 // "β": a letter as tall as a capital whose stem runs on below the baseline; a "B" stands
@@ -1603,6 +1658,7 @@ const std::vector<Confusion>& confusions() {
         {"powers", u"%\u00a5", u'\u00b3', u"3", outweighs<u'3', u'2'>, raised},
         {"micro", u"uU", u'\u00b5', u"", anywhere, tailedU},
         {"micro", u"p", u'\u00b5', u"", headsUnitAfterFigure, tailedU},
+        {"micro", u"S", u's', u"", anywhere, smallAfterMicro},
         {"relations", u"=~*#\u00a9\u00ae", u'\u2248', u"", anywhere, twoWaves},
         {"roots", u"Vv\u00a5Y", u'\u221a', u"", anywhere, radicalBeforeFigure},
         {"greek", u"B\u00df", u'\u03b2', u"", anywhere, descendingCapital},
