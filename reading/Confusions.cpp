@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace ZantrelReading {
 namespace {
@@ -980,28 +981,63 @@ std::optional<std::pair<int, int>> rowSpan(const GlyphSight& sight, const QRect&
     return span;
 }
 
-// "≠": two bars of the sign's width crossed by one slash that reaches past both. A "#"
-// has two strokes between its bars and above and below them.
+// A small or blurred sign's thin strokes are fainter than its bars, and its edge pixels
+// fall either side of the page's threshold: its own ink is cut halfway between its
+// darkest and lightest pixel, where that is darker, and its box drawn tight about it.
+struct SignInk {
+    QRect box;
+    int threshold = 0;
+};
+
+std::optional<SignInk> signInk(const GlyphSight& sight, const QRect& piece) {
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = piece.top(); y <= piece.bottom(); ++y)
+        for (int x = piece.left(); x <= piece.right(); ++x) {
+            darkest = std::min<int>(darkest, sight.gray.constScanLine(y)[x]);
+            lightest = std::max<int>(lightest, sight.gray.constScanLine(y)[x]);
+        }
+    SignInk ink{QRect(), std::min(sight.threshold, (darkest + lightest + 1) / 2)};
+    for (int y = piece.top(); y <= piece.bottom(); ++y)
+        for (int x = piece.left(); x <= piece.right(); ++x)
+            if (sight.gray.constScanLine(y)[x] < ink.threshold)
+                ink.box |= QRect(x, y, 1, 1);
+    return ink.box.isEmpty() ? std::nullopt : std::optional(ink);
+}
+
+// "≠": two bars of the sign's width crossed by one slash that reaches past both, leaning
+// right as it climbs. A "#" has two strokes between its bars and above and below them.
+// Small or blurred, the slash is fainter than the bars and its edge pixels fall either
+// side of the page's threshold: the sign is cut halfway between its own darkest and
+// lightest, and a row of the slash told by how far its ink spans, gaps and all.
 bool slashThroughBars(const GlyphSight& sight) {
     const std::vector<QRect> stack = stackOf(sight);
-    if (stack.size() != 1)
+    if (stack.size() != 1 || stack.front() != (stack.front() & sight.gray.rect()))
         return false;
-    const QRect& sign = stack.front();
-    if (sign.height() < 7 || sign.width() < 5 || sign != (sign & sight.gray.rect()))
+    const std::optional<SignInk> ink = signInk(sight, stack.front());
+    if (!ink || ink->box.height() < 5 || ink->box.width() < 5)
         return false;
-    // Each row: 'b' a bar, 's' the slash alone, anything else rules the sign out.
+    const QRect& sign = ink->box;
+    // Each row: 'b' a bar, 's' the slash alone, 'x' anything else, which only a bar's
+    // blurred edge may be, or the slash's foot run into it.
     QString rows;
+    std::vector<double> slash;
     for (int y = sign.top(); y <= sign.bottom(); ++y) {
-        const auto runs = inkRunsInRow(sight.gray, sight.threshold, sign, y);
-        if (runs.size() == 1 && runs[0].second - runs[0].first + 1 >= 0.7 * sign.width())
+        const auto runs = inkRunsInRow(sight.gray, ink->threshold, sign, y);
+        const int inked = std::accumulate(runs.begin(), runs.end(), 0, [](int sum, const std::pair<int, int>& run) {
+            return sum + run.second - run.first + 1;
+        });
+        if (inked >= 0.7 * sign.width()) {
             rows += u'b';
-        else if (runs.size() == 1 && runs[0].second - runs[0].first + 1 <= 0.45 * sign.width())
+        } else if (!runs.empty() && runs.back().second - runs.front().first + 1 <= 0.5 * sign.width()) {
             rows += u's';
-        else
-            return false;
+            slash.push_back((runs.front().first + runs.back().second) / 2.0);
+        } else {
+            rows += u'x';
+        }
     }
-    static const QRegularExpression twoBars(QStringLiteral("^s+b+s+b+s+$"));
-    return twoBars.match(rows).hasMatch();
+    static const QRegularExpression twoBars(QStringLiteral("^s+x?b+x?s+x?b+(x?s+|x)$"));
+    return twoBars.match(rows).hasMatch() && slash.front() - slash.back() >= 0.25 * sign.width();
 }
 
 // Where a sign over a flat bar of its width starts at its top, as a share of its width from
@@ -1010,17 +1046,22 @@ bool slashThroughBars(const GlyphSight& sight) {
 // part only; apart, the bar lies flat and close under the sign.
 std::optional<double> signOverBar(const GlyphSight& sight) {
     const std::vector<QRect> stack = stackOf(sight);
-    if (stack.empty() || stack.size() > 2 || (stack.size() == 2 && !flatBarUnder(stack[1], stack[0])))
+    if (stack.empty() || stack.size() > 2 || (stack.size() == 2 && !flatBarUnder(stack[1], stack[0])) ||
+        stack[0] != (stack[0] & sight.gray.rect()))
         return std::nullopt;
-    const QRect& sign = stack[0];
-    if (sign.height() < 5 || sign.width() < 4 || sign != (sign & sight.gray.rect()))
+    const std::optional<SignInk> ink = signInk(sight, stack[0]);
+    if (!ink || ink->box.height() < 5 || ink->box.width() < 4)
         return std::nullopt;
-    const auto top = rowSpan(sight, sign, sign.top());
-    const auto bottom = rowSpan(sight, sign, sign.bottom());
-    if (!top || top->second - top->first + 1 > 0.45 * sign.width() ||
-        (stack.size() == 1 && (!bottom || bottom->second - bottom->first + 1 < 0.8 * sign.width())))
+    const QRect& sign = ink->box;
+    const auto top = inkRunsInRow(sight.gray, ink->threshold, sign, sign.top());
+    const auto bottom = inkRunsInRow(sight.gray, ink->threshold, sign, sign.bottom());
+    const auto across = [](const std::vector<std::pair<int, int>>& runs) {
+        return runs.back().second - runs.front().first + 1;
+    };
+    if (top.empty() || across(top) > 0.45 * sign.width() ||
+        (stack.size() == 1 && (bottom.empty() || across(bottom) < 0.8 * sign.width())))
         return std::nullopt;
-    return ((top->first + top->second) / 2.0 - sign.left()) / std::max(1, sign.width() - 1);
+    return ((top.front().first + top.back().second) / 2.0 - sign.left()) / std::max(1, sign.width() - 1);
 }
 
 bool barUnderLeftChevron(const GlyphSight& sight) {
@@ -1648,7 +1689,7 @@ const std::vector<Confusion>& confusions() {
         {"relations", u"2", u'\u2265', u">=", anywhere, barUnderRightChevron},
         {"relations", u"=", u'\u2264', u"<", anywhere, barUnderLeftChevron},
         {"relations", u"=", u'\u2265', u">", anywhere, barUnderRightChevron},
-        {"relations", u"#", u'\u2260', u"", anywhere, slashThroughBars},
+        {"relations", u"#4", u'\u2260', u"", anywhere, slashThroughBars},
         {"signs", u"+#", u'\u00b1', u"", anywhere, barUnderCross},
         {"signs", u"+", u'\u00f7', u"", anywhere, dotsAboutBar},
         {"signs", u"te", u'+', u"+", insideWord, plusCross},
