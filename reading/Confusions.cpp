@@ -6,6 +6,7 @@
 #include "reading/CharacterShapes.h"
 #include "reading/MonospaceSpacing.h"
 #include "reading/JoinedStems.h"
+#include "reading/Median.h"
 #include "reading/PlusSigns.h"
 #include "reading/RadicalSigns.h"
 
@@ -1090,49 +1091,84 @@ bool dotsAboutBar(const GlyphSight& sight) {
     });
 }
 
-// Where each column of a piece inks, top to bottom: how far the middle of its ink moves
-// across the piece, and how thick the stroke the columns cross is, by their median.
-struct ColumnInk {
-    double rise = 0;
-    double stroke = 0;
-};
-
-ColumnInk columnInkOf(const GlyphSight& sight, const QRect& piece) {
-    std::vector<double> middles;
-    std::vector<double> strokes;
-    for (int x = piece.left(); x <= piece.right(); ++x) {
-        int inked = 0;
+// How far the middle of a piece's ink moves up and down across it, each column's middle
+// weighed by how dark its pixels are, so that a blurred stroke three pixels thick still
+// shows its climb. The end columns are left out: a bar's rounded caps are no climb.
+double riseAcross(const GlyphSight& sight, const QRect& piece) {
+    std::optional<double> low;
+    std::optional<double> high;
+    for (int x = piece.left() + 1; x < piece.right(); ++x) {
+        double weight = 0;
         double rows = 0;
-        for (int y = piece.top(); y <= piece.bottom(); ++y)
-            if (sight.gray.constScanLine(y)[x] < sight.threshold) {
-                ++inked;
-                rows += y;
-            }
-        if (inked > 0) {
-            middles.push_back(rows / inked);
-            strokes.push_back(inked);
+        for (int y = piece.top(); y <= piece.bottom(); ++y) {
+            const int dark = std::max(0, sight.threshold - sight.gray.constScanLine(y)[x]);
+            weight += dark;
+            rows += dark * static_cast<double>(y);
         }
+        if (weight <= 0)
+            continue;
+        const double middle = rows / weight;
+        low = std::min(low.value_or(middle), middle);
+        high = std::max(high.value_or(middle), middle);
     }
-    if (middles.empty())
-        return {};
-    std::nth_element(strokes.begin(), strokes.begin() + static_cast<std::ptrdiff_t>(strokes.size() / 2), strokes.end());
-    const auto [low, high] = std::minmax_element(middles.begin(), middles.end());
-    return {*high - *low, strokes[strokes.size() / 2]};
+    return low ? *high - *low : 0;
 }
 
-// "≈": two waves one over the other, each a stroke that climbs and falls across the sign,
-// so its box stands taller than the stroke is thick; an "=" draws two flat bars.
+// How dark a row of a piece is, all its pixels weighed.
+int rowDarkness(const GlyphSight& sight, const QRect& piece, int y) {
+    int dark = 0;
+    for (int x = piece.left(); x <= piece.right(); ++x)
+        dark += std::max(0, sight.threshold - sight.gray.constScanLine(y)[x]);
+    return dark;
+}
+
+// The two strokes of a sign drawn one over the other. Blurred, they run into one piece:
+// it is cut at its faintest row between them, where that is far fainter than its darkest.
+std::optional<std::pair<QRect, QRect>> twoStrokes(const GlyphSight& sight, const std::vector<QRect>& stack) {
+    if (stack.size() == 2)
+        return std::pair(stack[0], stack[1]);
+    if (stack.size() != 1 || stack[0].height() < 5)
+        return std::nullopt;
+    const QRect& piece = stack[0];
+    int faintest = piece.top() + 2;
+    int darkest = 0;
+    for (int y = piece.top(); y <= piece.bottom(); ++y) {
+        darkest = std::max(darkest, rowDarkness(sight, piece, y));
+        if (y >= piece.top() + 2 && y <= piece.bottom() - 2 &&
+            rowDarkness(sight, piece, y) < rowDarkness(sight, piece, faintest))
+            faintest = y;
+    }
+    if (rowDarkness(sight, piece, faintest) * 4 > darkest)
+        return std::nullopt;
+    return std::pair(QRect(QPoint(piece.left(), piece.top()), QPoint(piece.right(), faintest - 1)),
+                     QRect(QPoint(piece.left(), faintest + 1), QPoint(piece.right(), piece.bottom())));
+}
+
+// "≈": two waves one over the other, each a stroke that climbs and falls across the
+// sign; an "=" draws two flat bars, whose every column inks alike, to a pixel's tenth.
+// Cut out of one piece, each wave must cross its columns with about as much ink in each,
+// which the strokes of a "#" running through its bars do not.
 bool twoWaves(const GlyphSight& sight) {
     const std::vector<QRect> stack = stackOf(sight);
-    if (stack.size() != 2 || std::abs(stack[0].width() - stack[1].width()) > stack[0].width() / 4 ||
-        stack[1].top() <= stack[0].bottom())
+    const std::optional<std::pair<QRect, QRect>> strokes = twoStrokes(sight, stack);
+    if (!strokes || std::abs(strokes->first.width() - strokes->second.width()) > strokes->first.width() / 4 ||
+        strokes->second.top() <= strokes->first.bottom())
         return false;
-    return std::all_of(stack.begin(), stack.end(), [&](const QRect& wave) {
-        if (wave.height() < 3 || wave.width() < 1.5 * wave.height() || wave != (wave & sight.gray.rect()))
-            return false;
-        const ColumnInk ink = columnInkOf(sight, wave);
-        return ink.rise >= std::max(1.0, 0.3 * wave.height()) && ink.stroke <= 0.7 * wave.height();
-    });
+    const auto even = [&](const QRect& piece) {
+        std::vector<int> columns;
+        for (int x = piece.left() + 1; x < piece.right(); ++x) {
+            int dark = 0;
+            for (int y = piece.top(); y <= piece.bottom(); ++y)
+                dark += std::max(0, sight.threshold - sight.gray.constScanLine(y)[x]);
+            columns.push_back(dark);
+        }
+        return !columns.empty() && *std::max_element(columns.begin(), columns.end()) <= 2 * medianOf(columns);
+    };
+    const auto wave = [&](const QRect& piece) {
+        return piece.height() >= 2 && piece.width() >= 1.5 * piece.height() && piece == (piece & sight.gray.rect()) &&
+               (stack.size() == 2 || even(piece)) && riseAcross(sight, piece) >= std::max(0.5, 0.15 * piece.height());
+    };
+    return wave(strokes->first) && wave(strokes->second);
 }
 
 // A unit's prefix heads a short word of letters after a figure ("5 µs", "3 µm").
