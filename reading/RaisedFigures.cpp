@@ -49,7 +49,8 @@ struct ShapesByLeft {
 };
 
 // Whether the glyph was read for the ink of `shape`: its box spans most of the shape's
-// columns and, drawn in one piece, holds no more ink elsewhere than there.
+// columns and, drawn in one piece, holds no more ink elsewhere than there, nor a taller
+// piece that reaches further down (a "/" whose box the power before it runs into).
 bool claims(const GlyphBox& glyph, const QRect& shape, const ShapesByLeft& line) {
     if (coveredShare(shape, glyph.box) < 0.5)
         return false;
@@ -57,15 +58,17 @@ bool claims(const GlyphBox& glyph, const QRect& shape, const ShapesByLeft& line)
         return true;
     long own = 0;
     long largest = 0;
+    bool outstood = false;
     const auto from = std::lower_bound(line.shapes.begin(), line.shapes.end(), glyph.box.left() - line.widest,
                                        [](const InkShape& a, double left) { return a.box.left() < left; });
     for (auto other = from; other != line.shapes.end() && other->box.left() <= glyph.box.right(); ++other)
         if (coveredShare(other->box, glyph.box) >= 0.5) {
             largest = std::max(largest, other->ink);
+            outstood = outstood || (other->box.height() > shape.height() && other->box.bottom() > shape.bottom());
             if (other->box == shape)
                 own = other->ink;
         }
-    return own >= largest;
+    return own >= largest && !outstood;
 }
 
 // Whether ink stands right under the shape, across most of its columns: the shape is the
