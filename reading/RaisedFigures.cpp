@@ -117,15 +117,24 @@ std::vector<RaisedInk> uncoveredRaisedInk(const LineWords& line, const std::vect
         const std::optional<std::size_t> owner = static_cast<std::size_t>(std::distance(line.words.begin(), after) - 1);
         if (!glyphsSpell(line.words[*owner]))
             continue;
-        // Only the glyphs of the word and its neighbours can have been read for it.
+        // Only the glyphs of the word and its neighbours can have been read for it. A mark
+        // that stands on the baseline, read for raised ink, was misread.
         const std::size_t first = *owner > 0 ? *owner - 1 : 0;
         const std::size_t last = std::min(line.words.size(), *owner + 2);
-        const bool covered = std::any_of(line.words.begin() + first, line.words.begin() + last, [&](const WordBox& word) {
-            return std::any_of(word.glyphs.begin(), word.glyphs.end(),
-                               [&](const GlyphBox& glyph) { return claims(glyph, box, byLeft); });
-        });
+        bool covered = false;
+        std::optional<std::size_t> misread;
+        for (std::size_t w = first; w < last && !covered; ++w)
+            for (std::size_t g = 0; g < line.words[w].glyphs.size() && !covered; ++g) {
+                const GlyphBox& glyph = line.words[w].glyphs[g];
+                if (!claims(glyph, box, byLeft))
+                    continue;
+                if (w == *owner && !misread && glyph.text.size() == 1 && QStringView(u"?%\u00a5").contains(glyph.text.front()))
+                    misread = g;
+                else
+                    covered = true;
+            }
         if (!covered)
-            found.push_back({*owner, box});
+            found.push_back({*owner, box, misread});
     }
     return found;
 }
@@ -172,8 +181,17 @@ void restoreRaisedFigures(tesseract::TessBaseAPI& api, const QImage& band, std::
                     break;
                 const WordBox& figure = read->front().words.front();
                 const std::optional<QChar> power = figure.text.size() == 1 ? raisedFigure(figure.text.front()) : std::nullopt;
-                if (power && figure.confidence >= sureFigure)
-                    insertRaised(line.words[piece.word], *power, piece.box);
+                if (power && figure.confidence >= sureFigure) {
+                    WordBox& word = line.words[piece.word];
+                    if (piece.misread) {
+                        word.glyphs[*piece.misread].text = QString(*power);
+                        word.text.clear();
+                        for (const GlyphBox& each : word.glyphs)
+                            word.text += each.text;
+                    } else {
+                        insertRaised(word, *power, piece.box);
+                    }
+                }
                 break;
             }
         }

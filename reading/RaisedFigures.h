@@ -23,11 +23,14 @@ namespace ZantrelReading {
 struct RaisedInk {
     std::size_t word = 0;
     QRect box;
+    // The glyph of the word read for it as a mark that stands on the baseline ("x?" for
+    // "x³"), where one was.
+    std::optional<std::size_t> misread;
 };
 
-// The raised ink of `line` that no glyph covers: each piece ends well above the baseline,
-// is about as tall as a small letter and lies within a word or right after one. `shapes`
-// are the line's own.
+// The raised ink of `line` that no glyph covers, or only such a misread mark: each piece
+// ends well above the baseline, is about as tall as a small letter and lies within a word
+// or right after one. `shapes` are the line's own.
 std::vector<RaisedInk> uncoveredRaisedInk(const LineWords& line, const std::vector<InkShape>& shapes);
 
 // The raised form of a figure ("2" → "²"); nothing for any other character.
@@ -36,8 +39,8 @@ std::optional<QChar> raisedFigure(QChar figure);
 // `word` with `power` put in among its glyphs where `box` lies, left to right.
 void insertRaised(WordBox& word, QChar power, const QRect& box);
 
-// Each line's uncovered raised ink read again alone, larger, figures only; what reads as
-// one figure surely goes back into the line as its raised form. Sets the crop as the
+// Each line's uncovered raised ink read again alone, larger; what reads as one figure
+// surely goes back into the line as its raised form, in place of a mark misread for it. Sets the crop as the
 // engine's picture.
 void restoreRaisedFigures(tesseract::TessBaseAPI& api, const QImage& band, std::vector<LineWords>& lines,
                           const std::vector<InkShape>& shapes, double glyph, tesseract::ETEXT_DESC& monitor);
