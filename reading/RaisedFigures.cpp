@@ -84,6 +84,17 @@ bool brokenOffBelow(const QRect& shape, const ShapesByLeft& line, double gap) {
     return false;
 }
 
+// Whether `shape` is all the ink the glyph's box spans: a "%" or a "?" drawn in its own
+// pieces spans more.
+bool holdsOnly(const GlyphBox& glyph, const QRect& shape, const ShapesByLeft& line) {
+    const auto from = std::lower_bound(line.shapes.begin(), line.shapes.end(), glyph.box.left() - line.widest,
+                                       [](const InkShape& a, double left) { return a.box.left() < left; });
+    for (auto other = from; other != line.shapes.end() && other->box.left() <= glyph.box.right(); ++other)
+        if (other->box != shape && coveredShare(other->box, glyph.box) >= 0.5)
+            return false;
+    return true;
+}
+
 // A figure read surely is one the recognizer gave at least this confidence.
 constexpr float sureFigure = 0.75f;
 
@@ -128,7 +139,8 @@ std::vector<RaisedInk> uncoveredRaisedInk(const LineWords& line, const std::vect
                 const GlyphBox& glyph = line.words[w].glyphs[g];
                 if (!claims(glyph, box, byLeft))
                     continue;
-                if (w == *owner && !misread && glyph.text.size() == 1 && QStringView(u"?%\u00a5").contains(glyph.text.front()))
+                if (w == *owner && !misread && glyph.text.size() == 1 &&
+                    QStringView(u"?%\u00a5").contains(glyph.text.front()) && holdsOnly(glyph, box, byLeft))
                     misread = g;
                 else
                     covered = true;
