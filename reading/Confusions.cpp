@@ -1009,8 +1009,8 @@ std::optional<SignInk> signInk(const GlyphSight& sight, const QRect& piece) {
 // "≠": two bars of the sign's width crossed by one slash that reaches past both, leaning
 // right as it climbs. A "#" has two strokes between its bars and above and below them.
 // Small or blurred, the slash is fainter than the bars and its edge pixels fall either
-// side of the page's threshold: the sign is cut halfway between its own darkest and
-// lightest, and a row of the slash told by how far its ink spans, gaps and all.
+// side of the page's threshold: a row of the slash is told by how far its ink spans, a
+// pixel's gap and all; the two strokes of a "#" stand further apart.
 bool slashThroughBars(const GlyphSight& sight) {
     const std::vector<QRect> stack = stackOf(sight);
     if (stack.size() != 1 || stack.front() != (stack.front() & sight.gray.rect()))
@@ -1028,9 +1028,10 @@ bool slashThroughBars(const GlyphSight& sight) {
         const int inked = std::accumulate(runs.begin(), runs.end(), 0, [](int sum, const std::pair<int, int>& run) {
             return sum + run.second - run.first + 1;
         });
+        const int across = runs.empty() ? 0 : runs.back().second - runs.front().first + 1;
         if (inked >= 0.7 * sign.width()) {
             rows += u'b';
-        } else if (!runs.empty() && runs.back().second - runs.front().first + 1 <= 0.5 * sign.width()) {
+        } else if (!runs.empty() && across <= 0.5 * sign.width() && across - inked <= std::max(1.0, 0.1 * sign.width())) {
             rows += u's';
             slash.push_back((runs.front().first + runs.back().second) / 2.0);
         } else {
@@ -1170,6 +1171,10 @@ bool twoWaves(const GlyphSight& sight) {
     };
     return wave(strokes->first) && wave(strokes->second);
 }
+
+// A unit's prefix heads its word, or follows its figure in one ("5µs"); never inside a
+// word of letters.
+bool headsUnit(const GlyphSight& sight) { return sight.at == 0 || sight.word.text[sight.at - 1].isDigit(); }
 
 // A unit's prefix heads a short word of letters after a figure ("5 µs", "3 µm").
 bool headsUnitAfterFigure(const GlyphSight& sight) {
@@ -1733,7 +1738,7 @@ const std::vector<Confusion>& confusions() {
         {"powers", u"38", u'\u00b3', u"3", anywhere, raised},
         {"powers", u"%\u00a5", u'\u00b2', u"2", outweighs<u'2', u'3'>, raised},
         {"powers", u"%\u00a5", u'\u00b3', u"3", outweighs<u'3', u'2'>, raised},
-        {"micro", u"uU", u'\u00b5', u"", anywhere, tailedU},
+        {"micro", u"uU", u'\u00b5', u"", headsUnit, tailedU},
         {"micro", u"p", u'\u00b5', u"", headsUnitAfterFigure, tailedU},
         {"micro", u"S", u's', u"", anywhere, smallAfterMicro},
         {"relations", u"=~*#\u00a9\u00ae", u'\u2248', u"", anywhere, twoWaves},
