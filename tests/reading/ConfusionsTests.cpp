@@ -998,3 +998,80 @@ TEST(ConfusionsInkDecides, AFigureAfterATimesSecondsIsItsZoneWhereItOpensWithAFl
     EXPECT_EQ(settle(setInCells(QStringLiteral("00:00:002")), QStringLiteral("00:00:002")), "00:00:002");
     EXPECT_EQ(settle(setInCells(QStringLiteral("00:0Z")), QStringLiteral("00:02")), "00:02");
 }
+
+namespace {
+
+// "µs" with the sign's stem hanging two cells below the "s", where no line of small letters
+// gives a baseline.
+QStringList unit(bool tailed) {
+    QStringList rows{"#...#.#####.", "#...#.#.....", "#...#.#####.", "#...#.....#.", "#####.#####."};
+    if (tailed)
+        rows << "#..........." << "#...........";
+    return rows;
+}
+
+// Gray levels from a page, one pixel each, the word read as `read`, its one glyph over
+// the ink.
+using Grays = std::vector<std::vector<int>>;
+
+std::string settleGray(const Grays& rows, const QString& read, int threshold) {
+    QImage picture(static_cast<int>(rows.front().size()) + 2 * margin, static_cast<int>(rows.size()) + 2 * margin,
+                   QImage::Format_Grayscale8);
+    picture.fill(255);
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        for (std::size_t x = 0; x < rows[y].size(); ++x)
+            picture.scanLine(margin + static_cast<int>(y))[margin + static_cast<int>(x)] = static_cast<uchar>(rows[y][x]);
+    const QRectF box = QRectF(picture.rect()).adjusted(margin, margin, -margin, -margin);
+    std::vector<LineWords> lines{{box.adjusted(0, -3, 0, 3), {WordBox{read, box, 0.9f, {{read, box}}}}}};
+    settleConfusions(lines, picture, threshold, inkShapes(picture, threshold), {});
+    return lines.front().words.front().text.toStdString();
+}
+
+// Small signs from a dark page at 11 px, inverted: a "≠" whose slash is fainter than its
+// bars and runs into them, a "≈" whose waves blur into one piece, and a "≥" over a
+// blurred fringe.
+const Grays blurredNotEqual{
+    {255, 255, 255, 233, 199, 147, 196, 255}, {206, 189, 189, 163, 135, 106, 167, 234},
+    {121, 76, 76, 57, 51, 72, 134, 199},      {206, 169, 124, 128, 146, 183, 211, 234},
+    {206, 166, 116, 128, 151, 184, 211, 234}, {97, 42, 37, 38, 41, 44, 113, 190},
+    {127, 92, 125, 143, 155, 155, 187, 224},  {178, 163, 210, 238, 255, 255, 255, 255}};
+const Grays blurredAlmostEqual{
+    {235, 203, 191, 192, 225, 244, 254, 236, 236}, {202, 155, 138, 139, 173, 195, 209, 200, 214},
+    {145, 118, 115, 114, 85, 77, 85, 136, 191},    {189, 164, 166, 172, 153, 140, 135, 180, 219},
+    {231, 195, 196, 211, 226, 222, 209, 230, 246}, {164, 89, 76, 94, 152, 180, 189, 183, 204},
+    {158, 116, 112, 124, 142, 145, 141, 161, 197}, {189, 212, 226, 225, 168, 123, 91, 156, 210}};
+const Grays blurredGreaterOrEqual{
+    {186, 144, 161, 198, 234, 250, 255, 255}, {187, 133, 131, 147, 168, 187, 205, 231},
+    {234, 189, 141, 95, 66, 79, 118, 189},    {247, 231, 202, 166, 118, 91, 82, 167},
+    {234, 209, 191, 174, 147, 127, 116, 183}, {187, 106, 88, 100, 147, 193, 237, 245},
+    {199, 156, 161, 183, 207, 231, 254, 254}, {203, 183, 197, 218, 218, 218, 219, 237},
+    {174, 112, 100, 104, 104, 104, 108, 181}, {209, 172, 163, 163, 163, 163, 165, 210}};
+// Their look-alikes as blurred: a "#" whose strokes stand two pixels apart, and an "=".
+const Grays blurredHash{
+    {255, 255, 120, 255, 255, 120, 255, 255}, {255, 255, 120, 255, 255, 120, 255, 255},
+    {110, 60, 50, 50, 50, 50, 60, 110},       {255, 255, 120, 255, 255, 120, 255, 255},
+    {255, 255, 120, 255, 255, 120, 255, 255}, {110, 60, 50, 50, 50, 50, 60, 110},
+    {255, 255, 120, 255, 255, 120, 255, 255}, {255, 255, 120, 255, 255, 120, 255, 255}};
+const Grays blurredEquals{
+    {188, 147, 124, 124, 124, 124, 136, 167}, {163, 108, 76, 76, 76, 76, 93, 135},
+    {190, 180, 170, 170, 170, 170, 175, 190}, {197, 162, 143, 143, 143, 143, 153, 179},
+    {153, 92, 58, 58, 58, 58, 76, 122}};
+
+}  // namespace
+
+TEST(ConfusionsInkDecides, AUnitsMicroSignIsToldByTheLetterAfterIt) {
+    EXPECT_EQ(settle(unit(true), QStringLiteral("Us")), "\u00b5s");
+    EXPECT_EQ(settle(unit(false), QStringLiteral("us")), "us");
+    // Its "s" read as a capital is as low as the sign's bowl.
+    EXPECT_EQ(settle(unit(true), QStringLiteral("US")), "\u00b5s");
+    // Inside a word of letters a tailed "u" is no unit's.
+    EXPECT_EQ(settle(unit(true), QStringLiteral("ou")), "ou");
+}
+
+TEST(ConfusionsInkDecides, ASmallBlurredSignIsToldFromItsOwnInkAndItsLookAlikeStays) {
+    EXPECT_EQ(settleGray(blurredNotEqual, QStringLiteral("#"), 195), "\u2260");
+    EXPECT_EQ(settleGray(blurredAlmostEqual, QStringLiteral("="), 196), "\u2248");
+    EXPECT_EQ(settleGray(blurredGreaterOrEqual, QStringLiteral("2"), 195), "\u2265");
+    EXPECT_EQ(settleGray(blurredHash, QStringLiteral("#"), 195), "#");
+    EXPECT_EQ(settleGray(blurredEquals, QStringLiteral("="), 196), "=");
+}
