@@ -54,6 +54,29 @@ TEST(RaisedFigures, RaisedInkNoGlyphStandsForIsFoundAndGlyphsOwnPiecesAreNot) {
     EXPECT_EQ(found[1].box, QRect(166, 26, 5, 7));
 }
 
+TEST(RaisedFigures, APowerIsFoundUnderATallerGlyphsBoxOrUnderABaselineMarkReadForIt) {
+    // "m³/s" with a slash of fainter ink than the power: the slash's box over both is still
+    // read for the slash, which reaches down to the baseline.
+    LineWords slash{QRectF(0, 24, 400, 20),
+                    {word({glyph("a", 10, 8), glyph("n", 20, 8)}),
+                     word({glyph("m", 40, 12), glyph("/", 53, 12, 26, 14), glyph("s", 66, 8)})}};
+    std::vector<InkShape> shapes{shape(10, 30, 8, 10), shape(20, 30, 8, 10), shape(40, 30, 12, 10),
+                                 {QRect(53, 26, 5, 7), 20}, {QRect(59, 26, 5, 14), 14}, shape(66, 30, 8, 10)};
+    std::vector<RaisedInk> found = uncoveredRaisedInk(slash, shapes);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].box, QRect(53, 26, 5, 7));
+    EXPECT_FALSE(found[0].misread);
+    // "x³" read "x?": the mark's box spans the raised ink alone.
+    LineWords mark{QRectF(0, 24, 400, 20), {word({glyph("a", 10, 8), glyph("n", 20, 8), glyph("x", 30, 8), glyph("?", 39, 5, 26, 7)})}};
+    found = uncoveredRaisedInk(mark, {shape(10, 30, 8, 10), shape(20, 30, 8, 10), shape(30, 30, 8, 10), shape(39, 26, 5, 7)});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].misread, 3u);
+    // A question mark drawn with its dot on the baseline is one.
+    found = uncoveredRaisedInk(mark, {shape(10, 30, 8, 10), shape(20, 30, 8, 10), shape(30, 30, 8, 10), shape(39, 26, 5, 7),
+                                      shape(40, 38, 2, 2)});
+    EXPECT_TRUE(found.empty());
+}
+
 TEST(RaisedFigures, InkOnTheLineOrFarFromAnyWordIsNoPower) {
     LineWords line{QRectF(0, 24, 400, 20), {word({glyph("a", 10, 8), glyph("n", 20, 8)})}};
     std::vector<InkShape> shapes{shape(10, 30, 8, 10), shape(20, 30, 8, 10),
