@@ -1172,9 +1172,13 @@ bool twoWaves(const GlyphSight& sight) {
     return wave(strokes->first) && wave(strokes->second);
 }
 
-// A unit's prefix heads its word, or follows its figure in one ("5µs"); never inside a
-// word of letters.
-bool headsUnit(const GlyphSight& sight) { return sight.at == 0 || sight.word.text[sight.at - 1].isDigit(); }
+// A unit's prefix heads the word after its figure, or follows the figure in one word
+// ("5µs"); never inside a word of letters, nor heading one that follows a word.
+bool headsUnit(const GlyphSight& sight) {
+    const std::vector<WordBox>& words = sight.line.words;
+    const auto index = static_cast<std::size_t>(&sight.word - words.data());
+    return sight.at == 0 ? index > 0 && isFigure(words[index - 1].text) : sight.word.text[sight.at - 1].isDigit();
+}
 
 // A unit's prefix heads a short word of letters after a figure ("5 µs", "3 µm").
 bool headsUnitAfterFigure(const GlyphSight& sight) {
@@ -1266,6 +1270,11 @@ bool tailedU(const GlyphSight& sight) {
     const std::optional<GlyphCells> cells = glyphCells(sight.gray, sight.threshold, *box);
     if (!cells || !holesOf(*cells).empty())
         return false;
+    // Open at the top between its stems, where a small "p" whose bowl a blur closed arches.
+    const int middle = box->center().x();
+    for (int y = box->top(); y <= box->top() + 0.3 * box->height(); ++y)
+        if (sight.gray.constScanLine(y)[middle] < sight.threshold)
+            return false;
     if (const std::optional<QRect> next = nextLetterOnBaseline(sight))
         return box->bottom() >= next->bottom() + std::max(2.0, 0.2 * next->height()) &&
                box->top() >= next->top() - 0.15 * next->height();

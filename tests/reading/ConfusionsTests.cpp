@@ -36,6 +36,22 @@ std::string settle(const QStringList& rows, const QString& read, const std::vect
     return lines.front().words.front().text.toStdString();
 }
 
+// The same word read after a figure standing before it ("5 µs"), a word of its own.
+std::string settleAfterFigure(const QStringList& rows, const QString& read) {
+    const QImage picture = GlyphTests::drawGlyphs(rows);
+    const QRectF box = QRectF(picture.rect()).adjusted(margin, margin, -margin, -margin);
+    const double width = box.width() / static_cast<double>(read.size());
+    std::vector<GlyphBox> glyphs;
+    for (qsizetype i = 0; i < read.size(); ++i)
+        glyphs.push_back({read.mid(i, 1), QRectF(box.left() + static_cast<double>(i) * width, box.top(), width, box.height())});
+    const QRectF figure(0, box.top(), margin / 2.0, box.height());
+    std::vector<LineWords> lines{{box.adjusted(-margin, -3, 0, 3),
+                                  {WordBox{QStringLiteral("5"), figure, 0.9f, {{QStringLiteral("5"), figure}}},
+                                   WordBox{read, box, 0.9f, glyphs}}}};
+    settleConfusions(lines, picture, 128, inkShapes(picture, 128), {});
+    return lines.front().words.back().text.toStdString();
+}
+
 // The same, the word's ink drawn at gray `stroke` but for the columns from `markFrom` on,
 // drawn at gray `mark`: a coloured line's text, or a mark fainter than its word.
 std::string settleShaded(const QStringList& rows, const QString& read, int stroke, int mark, int markFrom) {
@@ -489,7 +505,7 @@ TEST(ConfusionsInkDecides, ASignTheModelsCannotWriteIsToldFromThePartTheyRead) {
     EXPECT_EQ(settle(enDashRange, QStringLiteral("8-7")), "8\u20137");
     EXPECT_EQ(settle(enDashAfterJoinedFigures, QStringLiteral("40-3")), "40\u20133");
     EXPECT_EQ(settle(smallLettersSquared, QStringLiteral("ame2")), "ame\u00b2");
-    EXPECT_EQ(settle(microM, QStringLiteral("umm")), "\u00b5mm");
+    EXPECT_EQ(settleAfterFigure(microM, QStringLiteral("umm")), "\u00b5mm");
     // A power read as a sign is the figure the recognizer weighed more; where it weighed
     // both alike the sign stays.
     const auto powers = [](float two, float three) {
@@ -1003,6 +1019,10 @@ namespace {
 
 // "µs" with the sign's stem hanging two cells below the "s", where no line of small letters
 // gives a baseline.
+// "pcs" at a small size, the "p"'s bowl blurred shut.
+const QStringList smallPieces{"#####.#####.#####.", "######....#.#.....", "######....#.#####.", "######....#.....#.",
+                              "#####.#####.#####.", "#.................", "#................."};
+
 QStringList unit(bool tailed) {
     QStringList rows{"#...#.#####.", "#...#.#.....", "#...#.#####.", "#...#.....#.", "#####.#####."};
     if (tailed)
@@ -1060,12 +1080,15 @@ const Grays blurredEquals{
 }  // namespace
 
 TEST(ConfusionsInkDecides, AUnitsMicroSignIsToldByTheLetterAfterIt) {
-    EXPECT_EQ(settle(unit(true), QStringLiteral("Us")), "\u00b5s");
-    EXPECT_EQ(settle(unit(false), QStringLiteral("us")), "us");
+    EXPECT_EQ(settleAfterFigure(unit(true), QStringLiteral("Us")), "\u00b5s");
+    EXPECT_EQ(settleAfterFigure(unit(false), QStringLiteral("us")), "us");
     // Its "s" read as a capital is as low as the sign's bowl.
-    EXPECT_EQ(settle(unit(true), QStringLiteral("US")), "\u00b5s");
-    // Inside a word of letters a tailed "u" is no unit's.
+    EXPECT_EQ(settleAfterFigure(unit(true), QStringLiteral("US")), "\u00b5s");
+    // A "p" arches over its middle; a tailed "u" inside a word, or heading one that follows
+    // no figure, is no unit's.
+    EXPECT_EQ(settleAfterFigure(smallPieces, QStringLiteral("pcs")), "pcs");
     EXPECT_EQ(settle(unit(true), QStringLiteral("ou")), "ou");
+    EXPECT_EQ(settle(unit(true), QStringLiteral("Us")), "Us");
 }
 
 TEST(ConfusionsInkDecides, ASmallBlurredSignIsToldFromItsOwnInkAndItsLookAlikeStays) {
