@@ -49,6 +49,41 @@ std::vector<QRect> unitedRuns(const std::vector<QRect>& runs) {
     return united;
 }
 
+// Whether the picture's column `x` holds ink that is not one run from its top to its bottom.
+bool scrapsInColumn(const QImage& gray, int x, int threshold) {
+    int ink = 0;
+    for (int y = 0; y < gray.height(); ++y)
+        ink += gray.constScanLine(y)[x] < threshold ? 1 : 0;
+    return ink > 0 && ink < gray.height();
+}
+
+// A border from the picture's top to its bottom near one of its sides parts the grabbed
+// window from what lay beside it. Where the grab's edge cuts glyphs beyond that border,
+// they are another window's scraps ("Mia" read "yMia"), and everything up to the border
+// goes. Glyphs standing whole beyond it (a table's narrow first column) stay.
+void eraseBeyondSideBorders(QImage& gray, const std::vector<QRect>& runs, int side, int threshold) {
+    const int width = gray.width();
+    const int height = gray.height();
+    std::optional<int> left;
+    std::optional<int> right;
+    for (const QRect& run : runs) {
+        if (run.top() != 0 || run.height() != height)
+            continue;
+        if (run.left() > 0 && run.left() < side && (!left || run.left() > *left))
+            left = run.left();
+        if (run.left() < width - 1 && run.left() >= width - side && (!right || run.left() < *right))
+            right = run.left();
+    }
+    const auto erase = [&](int from, int to) {
+        for (int y = 0; y < height; ++y)
+            std::fill(gray.scanLine(y) + from, gray.scanLine(y) + to, uchar(255));
+    };
+    if (left && scrapsInColumn(gray, 0, threshold))
+        erase(0, *left);
+    if (right && scrapsInColumn(gray, width - 1, threshold))
+        erase(*right + 1, width);
+}
+
 }  // namespace
 
 std::vector<QRect> eraseVerticalRules(QImage& gray, std::optional<double> glyph) {
@@ -85,6 +120,7 @@ std::vector<QRect> eraseVerticalRules(QImage& gray, std::optional<double> glyph)
     }
     if (runs.empty())
         return {};
+    eraseBeyondSideBorders(gray, runs, side, threshold);
     // Row by row, a narrow stretch of such pixels is a rule's cross-section; a wide one is
     // a filled area (a picture, a bar chart), which stays.
     for (int y = 0; y < height; ++y) {

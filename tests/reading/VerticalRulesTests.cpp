@@ -153,3 +153,37 @@ TEST(VerticalRules, ADarkStripDownTheSideOfAOneLineGrabGoesAndABarInTheLineStays
     QPainter(&tight).fillRect(0, 0, 3, 16, Qt::black);
     EXPECT_TRUE(eraseVerticalRules(tight, 12.0).empty());
 }
+
+TEST(VerticalRules, ScrapsTheGrabsEdgeCutBeyondAWindowsBorderGoWhileWholeGlyphsThereStay) {
+    // A grab that starts a few pixels left of a window's border: the window beside it shows
+    // as glyphs cut by the picture's edge, beyond a gray border from top to bottom.
+    QImage picture(200, 60, QImage::Format_Grayscale8);
+    picture.fill(255);
+    {
+        QPainter painter(&picture);
+        for (const int top : {4, 24, 44})
+            painter.fillRect(0, top, 5, 12, Qt::black);
+        painter.fillRect(6, 0, 1, 60, QColor(110, 110, 110));
+        painter.fillRect(20, 4, 6, 12, Qt::black);
+        painter.fillRect(194, 4, 6, 12, Qt::black);
+    }
+    eraseVerticalRules(picture, 12.0);
+    EXPECT_EQ(inkIn(picture, QRect(0, 0, 7, 60)), 0);
+    EXPECT_EQ(inkIn(picture, QRect(20, 4, 6, 12)), 72);
+    // No border on the right: a glyph the edge cuts there is the text's own.
+    EXPECT_EQ(inkIn(picture, QRect(194, 4, 6, 12)), 72);
+
+    // A ruled table grabbed from its frame: its narrow first column's figures stand whole
+    // between the frame and the next rule, and stay.
+    QImage table(200, 60, QImage::Format_Grayscale8);
+    table.fill(255);
+    {
+        QPainter painter(&table);
+        painter.fillRect(0, 0, 1, 60, Qt::black);
+        painter.fillRect(18, 0, 1, 60, Qt::black);
+        for (const int top : {4, 24, 44})
+            painter.fillRect(6, top, 6, 12, Qt::black);
+    }
+    eraseVerticalRules(table, 12.0);
+    EXPECT_EQ(inkIn(table, QRect(6, 0, 6, 60)), 3 * 72);
+}
