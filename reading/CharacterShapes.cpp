@@ -64,6 +64,27 @@ std::optional<std::vector<QRect>> eachCharacter(const QString& text, const std::
 
 }  // namespace
 
+std::vector<InkShape> withoutRingedParts(const std::vector<InkShape>& shapes) {
+    // Shapes of one line are few, and a ring is near its part: sorted by left edge, only the
+    // shapes starting before a part can ring it.
+    std::vector<InkShape> byLeft = shapes;
+    std::sort(byLeft.begin(), byLeft.end(), [](const InkShape& a, const InkShape& b) { return a.box.left() < b.box.left(); });
+    std::vector<InkShape> whole;
+    std::vector<QRect> open;
+    for (const InkShape& shape : byLeft) {
+        const QRect& part = shape.box;
+        std::erase_if(open, [&](const QRect& ring) { return ring.right() <= part.left(); });
+        const bool ringed = std::any_of(open.begin(), open.end(), [&](const QRect& ring) {
+            return ring.left() < part.left() && ring.right() > part.right() && ring.top() < part.top() &&
+                   ring.bottom() > part.bottom();
+        });
+        if (!ringed)
+            whole.push_back(shape);
+        open.push_back(part);
+    }
+    return whole;
+}
+
 std::vector<QRect> wordShapes(const WordBox& word, const std::vector<InkShape>& shapes) {
     const QRectF area = searchedArea(word);
     std::vector<QRect> inside;

@@ -15,6 +15,10 @@
 
 namespace ZantrelReading {
 
+// The shapes without those standing inside another's box: a dot inside a zero's ring (a
+// dotted zero) or the "c" of "©" is part of the glyph that rings it.
+std::vector<InkShape> withoutRingedParts(const std::vector<InkShape>& shapes);
+
 // The ink shapes a word's box holds, left to right. Among a line's shapes, or a grid of a
 // band's: a band's words each looking through all its shapes cost its square.
 std::vector<QRect> wordShapes(const WordBox& word, const std::vector<InkShape>& shapes);

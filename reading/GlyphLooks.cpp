@@ -72,4 +72,23 @@ bool SureLooks::nearer(const Look& look, QChar read, QChar other) const {
     return asRead && asOther && distance(look, *asOther) < clearlyNearer * distance(look, *asRead);
 }
 
+bool SureLooks::among(const Look& look, QChar read) const {
+    // Sure glyphs of a crisp face can be pixel for pixel alike: their spread is no less than this.
+    constexpr double narrowest = 0.05;
+    constexpr double spreadRoom = 1.5;
+    const std::optional<Look> mean = typical(read, look.height);
+    const auto found = looks_.find(read);
+    if (!mean || found == looks_.end())
+        return false;
+    double spread = 0;
+    int count = 0;
+    for (const Look& sure : found->second) {
+        if (std::abs(sure.height - look.height) > 0.15 * look.height)
+            continue;
+        spread = std::max(spread, distance(sure, *mean));
+        ++count;
+    }
+    return count >= 1 && distance(look, *mean) <= spreadRoom * std::max(spread, narrowest);
+}
+
 }  // namespace ZantrelReading

@@ -38,6 +38,9 @@ public:
     std::optional<Look> typical(QChar read, double height) const;
     // Whether `look` is much nearer the typical `other` than the typical `read`.
     bool nearer(const Look& look, QChar read, QChar other) const;
+    // Whether `look` is as near the typical `read` as the page's sure glyphs read so are:
+    // with a single one, nearly its very pixels.
+    bool among(const Look& look, QChar read) const;
 
 private:
     std::optional<Look> averaged(QChar read, double height) const;

@@ -50,6 +50,7 @@ void settleLookAlikes(std::vector<LineWords>& lines, const QImage& gray, const s
         std::vector<InkShape> lineShapes;
         for (const InkShape* shape : rows.across(line.box.top(), line.box.bottom()))
             lineShapes.push_back(*shape);
+        lineShapes = withoutRingedParts(lineShapes);
         for (WordBox& word : line.words) {
             if (std::none_of(word.text.begin(), word.text.end(), isLookAlike))
                 continue;
@@ -80,7 +81,10 @@ void settleLookAlikes(std::vector<LineWords>& lines, const QImage& gray, const s
                                                                 [](QChar c) { return c.isLetter() && c != u'l'; })
                                         : std::none_of(text.begin(), text.end(),
                                                        [](QChar c) { return c.isDigit() && c != u'1'; });
-        if (fits && sure.nearer(doubt.look, read, other))
+        // A page with no sure ell to weigh against ("e0al6bb" over lines of figures) still
+        // gives a hash its one where the glyph is one of the page's sure ones.
+        const bool noEll = other == u'1' && isHexWithEll(text) && !sure.typical(u'l', doubt.look.height);
+        if (fits && (sure.nearer(doubt.look, read, other) || (noEll && sure.among(doubt.look, other))))
             doubt.word->text[doubt.at] = other;
     }
 }

@@ -20,8 +20,8 @@ struct Drawn {
 };
 
 // The words drawn in a row, dark on white, and their readings after settling.
-QStringList settled(const QList<Drawn>& words) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+QStringList settled(const QList<Drawn>& words, const QString& family = QStringLiteral("DejaVu Sans")) {
+    QFont font(family);
     font.setPixelSize(24);
     const QFontMetrics metrics(font);
     QImage gray(900, 60, QImage::Format_Grayscale8);
@@ -65,4 +65,13 @@ TEST(LookAlikeLabels, AHashsOneReadAsAnLIsSettledByItsLook) {
     ASSERT_EQ(read.size(), page.size());
     EXPECT_EQ(read[4].toStdString(), "e0a16bb");
     EXPECT_EQ(read[5].toStdString(), "deal");
+}
+
+TEST(LookAlikeLabels, AHashsOneIsSettledWithNoSureEllOnThePage) {
+    // A terminal's figures and a hash, and no word of letters with an "l" to weigh against.
+    // The mono face's zero has a dot inside its ring: one glyph, not two.
+    const QList<Drawn> page{{"1204", "1204"}, {"e0a16bb4e1d2a9", "e0al6bb4e1d2a9"}, {"HEAD", "HEAD"}};
+    const QStringList read = settled(page, QStringLiteral("DejaVu Sans Mono"));
+    ASSERT_EQ(read.size(), page.size());
+    EXPECT_EQ(read[1].toStdString(), "e0a16bb4e1d2a9");
 }
