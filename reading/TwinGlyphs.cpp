@@ -168,9 +168,11 @@ void settleTwinGlyphs(std::vector<LineWords>& lines, const QImage& gray, int thr
         QString& text = doubt->glyph.word->text;
         if (!agreed || *agreed == text[doubt->glyph.at])
             continue;
+        // Pixels that match ink for ink are the same character whatever the recognizer
+        // weighed; a smoothed face's four levels are not that sure.
         const std::vector<Platform::Recognition::SymbolChoice>& choices =
             doubt->glyph.word->glyphs[static_cast<std::size_t>(doubt->glyph.at)].choices;
-        if (std::none_of(choices.begin(), choices.end(),
+        if (!crisp && std::none_of(choices.begin(), choices.end(),
                          [&](const auto& choice) { return choice.text == QString(*agreed); }))
             continue;
         text[doubt->glyph.at] = *agreed;

@@ -48,7 +48,7 @@ private:
 // `gray` is the page the lines' boxes are in, dark text on a light ground, ink darker than
 // `threshold`; `shapes` its ink shapes. Settles a page of a fixed-width face, whose
 // characters all differ, or one drawn in two levels without smoothing; changes only glyphs
-// still spelled as read, to a character the recognizer weighed for them.
+// still spelled as read, on a smoothed page to a character the recognizer weighed for them.
 void settleTwinGlyphs(std::vector<LineWords>& lines, const QImage& gray, int threshold,
                       const std::vector<InkShape>& shapes, bool fixedWidth);
 

@@ -1,7 +1,7 @@
 // A bitmap face's glyph takes the character the page reads its twins of the very same pixels
-// as; too few twins, twins that disagree, a character the recognizer never weighed, a
-// smoothed proportional face, a twin at another height, a word respelled since it was read
-// or one whose glyph boxes straddle their ink leave the reading as it was.
+// as; too few twins, twins that disagree, a character the recognizer never weighed on a
+// smoothed face, a smoothed proportional face, a twin at another height, a word respelled
+// since it was read or one whose glyph boxes straddle their ink leave the reading as it was.
 
 #include "reading/TwinGlyphs.h"
 
@@ -86,8 +86,12 @@ TEST(TwinGlyphs, AGlyphTakesTheCharacterItsTwinsAreReadAs) {
 TEST(TwinGlyphs, TooFewDisagreeingOrUnweighedTwinsLeaveTheReading) {
     // Twins, but too few to outvote the reading.
     EXPECT_EQ(settled({{"Ma", "Ma"}, {"aM", "aM"}, {"Ma", "Na", 0.6f}}).at(2), "Na");
-    // Twins enough, but the recognizer never weighed their character for this glyph.
-    EXPECT_EQ(settled({{"MaM", "MaM"}, {"Ma", "Ma"}, {"Ma", "Na", 0.6f, {}, false}}).at(2), "Na");
+    // Twins enough, but the recognizer never weighed their character for this glyph: a
+    // smoothed face's four levels are no proof...
+    const QList<Drawn> unweighed{{"MaM", "MaM"}, {"Ma", "Ma"}, {"Ma", "Na", 0.6f, {}, false}};
+    EXPECT_EQ(settled(unweighed, 128, true).at(2), "Na");
+    // ...a bitmap face's pixels, ink for ink, are.
+    EXPECT_EQ(settled(unweighed).at(2), "Ma");
     // One twin only.
     EXPECT_EQ(settled({{"Ma", "Ma"}, {"Ma", "Na", 0.6f}}), (QStringList{"Ma", "Na"}));
     // The same pixels read as two characters alike often: the ink cannot decide.
