@@ -861,7 +861,7 @@ bool noTail(const GlyphSight& sight) {
     // or coloured line drawn without blur is as light as its marks: a mark about as dark as
     // its word's strokes is no blur.
     const int strokes = darkestIn(sight.gray, sight.word.box.toAlignedRect());
-    if (weight.darkest > std::max(sight.threshold / 2, strokes + (sight.threshold - strokes) / 4))
+    if (!sight.crisp && weight.darkest > std::max(sight.threshold / 2, strokes + (sight.threshold - strokes) / 4))
         return false;
     return weight.hang <= 0.25 * mark.height() && weight.lean >= -0.1 * mark.width() &&
            weight.down <= 1.4 * weight.across + 0.55;
@@ -872,6 +872,12 @@ bool noTail(const GlyphSight& sight) {
 // recognizer reads past ("line 583. in").
 bool beforeNextWord(const GlyphSight& sight) {
     return sight.at > 0 && sight.at + 1 == sight.word.text.size() && &sight.word != &sight.line.words.back();
+}
+
+// Anywhere on a page drawn without smoothing: there a comma's tail is never lost to blur,
+// so a mark without one is a point wherever it stands ("volume." closing a line).
+bool onCrispPage(const GlyphSight& sight) {
+    return sight.crisp;
 }
 
 bool curledTail(const GlyphSight& sight) {
@@ -1734,6 +1740,7 @@ const std::vector<Confusion>& confusions() {
         {"points", u";", u':', u":", endsWord, twinDots},
         {"points", u"3", u':', u"", anywhere, twinDots},
         {"points", u".", u',', u",", beforeNextWord, curledTail},
+        {"points", u",", u'.', u".", onCrispPage, noTail},
         {"relations", u"<", u'\u2264', u"", anywhere, barUnderLeftChevron},
         {"relations", u">", u'\u2265', u"", anywhere, barUnderRightChevron},
         {"relations", u"2", u'\u2265', u">=", anywhere, barUnderRightChevron},
@@ -1777,7 +1784,7 @@ bool weighed(const GlyphBox* glyph, QStringView witnesses) {
 }
 
 void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int threshold,
-                      const std::vector<InkShape>& shapes, const KnownWord& known, double glyph) {
+                      const std::vector<InkShape>& shapes, const KnownWord& known, double glyph, bool crisp) {
     const std::vector<Confusion>& table = confusions();
     const auto doubted = [&](QChar c) {
         return std::any_of(table.begin(), table.end(), [&](const Confusion& entry) { return entry.read.contains(c); });
@@ -1842,7 +1849,8 @@ void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int thr
                                        sure,
                                        rings,
                                        known,
-                                       glyph};
+                                       glyph,
+                                       crisp};
                 for (const Confusion& entry : table) {
                     if (!entry.read.contains(word.text[at]) || !weighed(sight.glyph, entry.witnesses) ||
                         !entry.context(sight) || (entry.ink && !entry.ink(sight)))

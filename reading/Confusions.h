@@ -49,6 +49,8 @@ struct GlyphSight {
     const KnownWord& known;
     // The text's median glyph height, about its x-height; 0 where it was not measured.
     double glyphHeight = 0;
+    // The page is drawn without smoothing: whatever is faint in `gray` was made so by scaling.
+    bool crisp = false;
 };
 
 struct Confusion {
@@ -74,9 +76,10 @@ std::vector<Confusion> const& confusions();
 bool weighed(const GlyphBox* glyph, QStringView witnesses);
 
 // Each glyph of the lines whose reading an entry takes to another character.
-// `glyph` is the text's median glyph height.
+// `glyph` is the text's median glyph height; `crisp` that the page was drawn without smoothing.
 void settleConfusions(std::vector<LineWords>& lines, const QImage& gray, int threshold,
-                      const std::vector<InkShape>& shapes, const KnownWord& known, double glyph = 0);
+                      const std::vector<InkShape>& shapes, const KnownWord& known, double glyph = 0,
+                      bool crisp = false);
 
 // The word with each bar inside it read as the "l" it stands for, where the word list knows
 // the word it then spells: a bar opening a word, or in code, stays.

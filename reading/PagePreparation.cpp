@@ -350,6 +350,29 @@ PreparedPage::Strip PreparedPage::strip(const QRect& area) const {
     return strip;
 }
 
+bool hasHardEdges(const QImage& gray) {
+    // Where a row steps far between two pixels apart, a smoothed face puts a gray between
+    // them about every other time; a bitmap face never does.
+    constexpr int step = 96;
+    constexpr int between = 24;
+    constexpr int fewestSteps = 200;
+    long steps = 0;
+    long ramps = 0;
+    const int width = gray.width();
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar* line = gray.constScanLine(y);
+        for (int x = 1; x + 1 < width; ++x) {
+            const int before = line[x - 1];
+            const int after = line[x + 1];
+            if (std::abs(before - after) < step)
+                continue;
+            ++steps;
+            ramps += std::abs(line[x] - before) >= between && std::abs(line[x] - after) >= between ? 1 : 0;
+        }
+    }
+    return steps >= fewestSteps && ramps * 100 < steps;
+}
+
 bool isLightOnDark(const QImage& gray) {
     const auto counts = histogram(gray);
     // Smooth over neighbouring levels so a dithered or gradient ground still has one peak.
@@ -576,6 +599,7 @@ PreparedPage preparePage(const QImage& picture, bool upscale) {
     // the page's glyphs tell the size of theirs.
     const std::vector<InkShape> shapes = inkShapes(gray, inkThreshold(gray));
     page.glyphHeight = medianGlyphHeight(shapes, gray.height());
+    page.hardEdged = hasHardEdges(gray);
     invertDarkPanels(gray, shapes, page.glyphHeight);
     whitenGrayPanels(gray, page.glyphHeight);
     page.pictures = solidShapes(gray, page.glyphHeight);

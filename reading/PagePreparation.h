@@ -23,6 +23,8 @@ struct PreparedPage {
     // The scale the page's text needs: above `scale` on a page too large to be read at it.
     double textScale = 1.0;
     bool inverted = false;
+    // Drawn without smoothing (a bitmap face): a mark's ink is as dark as any stroke's.
+    bool hardEdged = false;
     // The measured median glyph height in original pixels, when any glyph was found.
     std::optional<double> glyphHeight;
     // Solid shapes without text (avatars, icons): white in every strip. The page keeps
@@ -86,6 +88,10 @@ int invertDarkPanels(QImage& gray, const std::vector<InkShape>& shapes, std::opt
 // Stretches the gray panels of a light picture (a button, a badge, a selection) with
 // dark text on them to a white ground, in place; the number of panels whitened.
 int whitenGrayPanels(QImage& gray, std::optional<double> glyph = std::nullopt);
+
+// Whether the picture's edges step straight from ground to ink, with hardly a gray
+// between them, as a bitmap face draws them.
+bool hasHardEdges(const QImage& gray);
 
 // The scale that brings text of this glyph height to the height the recognizer reads
 // best; 1 when the height is unknown or already right.

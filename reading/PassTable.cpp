@@ -134,7 +134,7 @@ constexpr Pass<BandContext> bandTable[] = {
     {"raised-figures", PassStage::glyph, "A small raised figure the reading passed over is read again alone and put back as a power",
      [](BandContext& c) { restoreRaisedFigures(c.api, c.band, c.lines, c.shapes, c.measured.glyph, c.monitor); }},
     {"confusions", PassStage::glyph, "A glyph read as a look-alike the recognizer also weighed takes it where its ink or its place says so",
-     [](BandContext& c) { settleConfusions(c.lines, c.band, c.threshold, c.shapes, c.known, c.measured.glyph); }},
+     [](BandContext& c) { settleConfusions(c.lines, c.band, c.threshold, c.shapes, c.known, c.measured.glyph, c.page.hardEdged); }},
     {"dump-rows", PassStage::line, "A hex dump's row is read cell by cell: its text column shows its bytes",
      [](BandContext& c) { readDumpRows(c.lines, c.band, c.threshold); }},
     {"sign-spaces", PassStage::word, "A sign of arithmetic or relation that stands a space from its operand is a word of its own",

@@ -23,7 +23,9 @@ constexpr int margin = GlyphTests::glyphMargin;
 
 // The word as the table settles it when the recognizer read the drawn rows as `read`,
 // one glyph box a character across the ink, each with `choices` where given.
-std::string settle(const QStringList& rows, const QString& read, const std::vector<SymbolChoice>& choices = {}) {
+// `crisp`: the page is drawn without smoothing.
+std::string settle(const QStringList& rows, const QString& read, const std::vector<SymbolChoice>& choices = {},
+                   bool crisp = false) {
     const QImage picture = GlyphTests::drawGlyphs(rows);
     const QRectF box = QRectF(picture.rect()).adjusted(margin, margin, -margin, -margin);
     const double width = box.width() / static_cast<double>(read.size());
@@ -32,7 +34,7 @@ std::string settle(const QStringList& rows, const QString& read, const std::vect
         glyphs.push_back({read.mid(i, 1), QRectF(box.left() + static_cast<double>(i) * width, box.top(), width, box.height()),
                           choices});
     std::vector<LineWords> lines{{box.adjusted(0, -3, 0, 3), {WordBox{read, box, 0.9f, glyphs}}}};
-    settleConfusions(lines, picture, 128, inkShapes(picture, 128), {});
+    settleConfusions(lines, picture, 128, inkShapes(picture, 128), {}, 0, crisp);
     return lines.front().words.front().text.toStdString();
 }
 
@@ -54,7 +56,8 @@ std::string settleAfterFigure(const QStringList& rows, const QString& read) {
 
 // The same, the word's ink drawn at gray `stroke` but for the columns from `markFrom` on,
 // drawn at gray `mark`: a coloured line's text, or a mark fainter than its word.
-std::string settleShaded(const QStringList& rows, const QString& read, int stroke, int mark, int markFrom) {
+std::string settleShaded(const QStringList& rows, const QString& read, int stroke, int mark, int markFrom,
+                         bool crisp = false) {
     QImage picture = GlyphTests::drawGlyphs(rows);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
@@ -66,7 +69,7 @@ std::string settleShaded(const QStringList& rows, const QString& read, int strok
     for (qsizetype i = 0; i < read.size(); ++i)
         glyphs.push_back({read.mid(i, 1), QRectF(box.left() + static_cast<double>(i) * width, box.top(), width, box.height())});
     std::vector<LineWords> lines{{box.adjusted(0, -3, 0, 3), {WordBox{read, box, 0.9f, glyphs}}}};
-    settleConfusions(lines, picture, 128, inkShapes(picture, 128), {});
+    settleConfusions(lines, picture, 128, inkShapes(picture, 128), {}, 0, crisp);
     return lines.front().words.front().text.toStdString();
 }
 
@@ -389,6 +392,24 @@ TEST(ConfusionsInkDecides, AMarkAsDarkAsItsGrayWordIsMeasuredAndAFainterOneStays
     EXPECT_EQ(settleShaded(letterCommaLetter, QStringLiteral("n,n"), 100, 100, 5), "n,n");
     // A point far fainter than the black letters beside it is blurred past telling.
     EXPECT_EQ(settleShaded(letterPointLetter, QStringLiteral("n,n"), 0, 100, 5), "n,n");
+}
+
+TEST(ConfusionsInkDecides, OnACrispPageAPointIsToldByItsTailAloneWhereverItStands) {
+    const auto closing = [](const QStringList& rows) {
+        QStringList cut;
+        for (const QString& row : rows)
+            cut.push_back(row.left(10));
+        return cut;
+    };
+    // "volume." closing a line: a smoothed face's closing comma is as often as not one...
+    EXPECT_EQ(settle(closing(letterPointLetter), QStringLiteral("n,")), "n,");
+    // ...a bitmap face's tailless dot is a point, its tailed one a comma.
+    EXPECT_EQ(settle(closing(letterPointLetter), QStringLiteral("n,"), {}, true), "n.");
+    EXPECT_EQ(settle(closing(letterCommaLetter), QStringLiteral("n,"), {}, true), "n,");
+    EXPECT_EQ(settle(closing(letterPointLetter), QStringLiteral("n,"), choices({u",", u";"}), true), "n,");
+    // A point made faint by scaling a bitmap face is still measured; a smoothed face's stays.
+    EXPECT_EQ(settleShaded(letterPointLetter, QStringLiteral("n,n"), 0, 100, 5, true), "n.n");
+    EXPECT_EQ(settleShaded(letterCommaLetter, QStringLiteral("n,n"), 0, 100, 5, true), "n,n");
 }
 
 TEST(ConfusionsInkDecides, AMarkedZeroIsAZeroWhateverDigitItWasReadAs) {

@@ -389,6 +389,30 @@ TEST(BarcodeRequest, SymbologiesAreReportedAsTheReaderNamesThem) {
 
 }  // namespace
 
+TEST(PagePreparation, TextDrawnWithoutSmoothingIsHardEdgedUntilItIsScaled) {
+    QImage bitmap(400, 80, QImage::Format_RGB32);
+    bitmap.fill(QColor(0x1f, 0x20, 0x23));
+    QPainter painter(&bitmap);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(13);
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    // Coloured roles on a dark ground, as a terminal draws them.
+    painter.setPen(QColor(0x8a, 0xe2, 0x34));
+    painter.drawText(QPointF(10, 30), QStringLiteral("/dev/vda1  64G  04:12:09"));
+    painter.setPen(QColor(0xd3, 0xd7, 0xcf));
+    painter.drawText(QPointF(10, 60), QStringLiteral("[ok] 10.0.12.5 served"));
+    painter.end();
+    EXPECT_TRUE(preparePage(bitmap).hardEdged);
+    EXPECT_FALSE(preparePage(textPicture(Qt::white, Qt::black, 13)).hardEdged);
+    // A screenshot scaled down smooths the same face.
+    EXPECT_FALSE(preparePage(bitmap.scaled(300, 60, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)).hardEdged);
+    // Too few edges to tell: a blank page, a lone rule.
+    QImage blank(400, 80, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_FALSE(hasHardEdges(grayPicture(blank)));
+}
+
 TEST(PagePreparation, AGrayGroundBecomesWhiteLikeAStripsMargin) {
     for (const QColor& ground : {QColor(0xdd, 0xdd, 0xdd), QColor(0x30, 0x30, 0x30)}) {
         const QColor ink = ground.lightness() > 128 ? QColor(0x20, 0x20, 0x20) : QColor(0xe0, 0xe0, 0xe0);
