@@ -188,6 +188,9 @@ constexpr double flatGroundShare = 0.5;
 // The ground is measured in cells of this many pixels, wider than a text line's strokes
 // and narrower than a gradient's turns.
 constexpr int groundCell = 24;
+// Ringed letters as tall as a cell are told from their ground by cells this many glyph
+// heights wide.
+constexpr double groundCellsPerGlyph = 2.0;
 // Cells' grounds spread over this many grays (all but the extreme twentieth at either
 // end): a strong gradient, whose light headings fill cells past half and whose buttons
 // sit on it as ground of their own. A window's soft tint spans far less.
@@ -210,11 +213,11 @@ bool hasUnevenGround(const QImage& gray) {
 }
 
 // Each cell's median gray: the ground wherever text covers less than half of a cell.
-std::vector<double> cellGrounds(const QImage& gray, int columns, int rows) {
+std::vector<double> cellGrounds(const QImage& gray, int columns, int rows, int side) {
     std::vector<double> grounds(static_cast<std::size_t>(columns * rows));
     for (int cy = 0; cy < rows; ++cy) {
         for (int cx = 0; cx < columns; ++cx) {
-            const QRect cell = QRect(cx * groundCell, cy * groundCell, groundCell, groundCell) & gray.rect();
+            const QRect cell = QRect(cx * side, cy * side, side, side) & gray.rect();
             std::array<int, 256> counts{};
             for (int y = cell.top(); y <= cell.bottom(); ++y) {
                 const uchar* line = gray.constScanLine(y);
@@ -240,14 +243,14 @@ double groundSpread(std::vector<double> grounds) {
 }
 
 // The ground at a pixel, running smoothly between the cells' centres as a gradient does.
-double cellGroundAt(const std::vector<double>& grounds, int columns, int rows, int x, int y) {
+double cellGroundAt(const std::vector<double>& grounds, int columns, int rows, int side, int x, int y) {
     const auto at = [&](int cx, int cy) {
         return grounds[static_cast<std::size_t>(std::clamp(cy, 0, rows - 1) * columns + std::clamp(cx, 0, columns - 1))];
     };
-    const double fy = (y + 0.5) / groundCell - 0.5;
+    const double fy = (y + 0.5) / side - 0.5;
     const int cy = static_cast<int>(std::floor(fy));
     const double ty = fy - cy;
-    const double fx = (x + 0.5) / groundCell - 0.5;
+    const double fx = (x + 0.5) / side - 0.5;
     const int cx = static_cast<int>(std::floor(fx));
     const double tx = fx - cx;
     return (1 - ty) * ((1 - tx) * at(cx, cy) + tx * at(cx + 1, cy)) + ty * ((1 - tx) * at(cx, cy + 1) + tx * at(cx + 1, cy + 1));
@@ -267,7 +270,7 @@ uchar inkAgainst(int level, double ground) {
 QImage flattenedGround(const QImage& gray, int reach) {
     const int columns = (gray.width() + groundCell - 1) / groundCell;
     const int rows = (gray.height() + groundCell - 1) / groundCell;
-    const std::vector<double> grounds = cellGrounds(gray, columns, rows);
+    const std::vector<double> grounds = cellGrounds(gray, columns, rows, groundCell);
     QImage flat(gray.size(), QImage::Format_Grayscale8);
     const int width = gray.width();
     if (groundSpread(grounds) >= strongGroundSpread) {
@@ -285,7 +288,7 @@ QImage flattenedGround(const QImage& gray, int reach) {
         const uchar* in = gray.constScanLine(y);
         uchar* out = flat.scanLine(y);
         for (int x = 0; x < width; ++x)
-            out[x] = inkAgainst(in[x], cellGroundAt(grounds, columns, rows, x, y));
+            out[x] = inkAgainst(in[x], cellGroundAt(grounds, columns, rows, groundCell, x, y));
     }
     return flat;
 }
@@ -295,16 +298,16 @@ QImage flattenedGround(const QImage& gray, int reach) {
 // letter and ring alike. The cells' ground lies between the letters and their rings: the
 // ink against it, without the rings and the picture's faint grain, where a few such
 // letters are found.
-std::optional<QImage> ringedLetters(const QImage& gray) {
-    const int columns = (gray.width() + groundCell - 1) / groundCell;
-    const int rows = (gray.height() + groundCell - 1) / groundCell;
-    const std::vector<double> grounds = cellGrounds(gray, columns, rows);
+std::optional<QImage> ringedLetters(const QImage& gray, int side) {
+    const int columns = (gray.width() + side - 1) / side;
+    const int rows = (gray.height() + side - 1) / side;
+    const std::vector<double> grounds = cellGrounds(gray, columns, rows, side);
     QImage ground(gray.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < gray.height(); ++y) {
         uchar* out = ground.scanLine(y);
         for (int x = 0; x < gray.width(); ++x)
             out[x] = static_cast<uchar>(
-                std::clamp(static_cast<int>(std::lround(cellGroundAt(grounds, columns, rows, x, y))), 0, 255));
+                std::clamp(static_cast<int>(std::lround(cellGroundAt(grounds, columns, rows, side, x, y))), 0, 255));
     }
     GroundInk found = inkAgainstGround(gray, ground);
     if (found.ringed < leastRingedShapes)
@@ -576,7 +579,15 @@ PreparedPage preparePage(const QImage& picture, bool upscale) {
         return page;
     if (hasUnevenGround(gray)) {
         invertFlatPanels(gray);
-        if (std::optional<QImage> ringed = ringedLetters(gray)) {
+        if (std::optional<QImage> ringed = ringedLetters(gray, groundCell)) {
+            // Letters as tall as a cell fill cells of their own, whose ground is then the
+            // letters' colour: once measured, they are found again over larger cells.
+            const std::optional<double> glyph = medianGlyphHeight(*ringed);
+            if (glyph && *glyph >= groundCell) {
+                if (std::optional<QImage> larger =
+                        ringedLetters(gray, static_cast<int>(std::lround(*glyph * groundCellsPerGlyph))))
+                    ringed = std::move(larger);
+            }
             gray = std::move(*ringed);
         } else {
             const QImage uneven = gray;

@@ -99,18 +99,21 @@ TEST(ReaderPictures, ADarkPanelBesideLightContentIsReadToo) {
 }
 
 // Subtitles over a video frame: white letters outlined in black over soft blobs of colour.
+// Larger letters come in a larger frame, as on a screen at a larger scale.
 QImage subtitleFrame(const QStringList& lines, int pixels) {
-    QImage picture(900, 260, QImage::Format_RGB32);
+    const double grow = std::max(1.0, pixels / 22.0);
+    QImage picture(QSize(900, 260) * grow, QImage::Format_RGB32);
     QPainter painter(&picture);
+    painter.scale(grow, grow);
     QLinearGradient sweep(0, 0, 900, 260);
     sweep.setColorAt(0, QColor(0x2a, 0x5e, 0x3a));
     sweep.setColorAt(0.5, QColor(0x7a, 0x8c, 0x9a));
     sweep.setColorAt(1, QColor(0x5a, 0x2a, 0x6e));
-    painter.fillRect(picture.rect(), sweep);
+    painter.fillRect(QRect(0, 0, 900, 260), sweep);
     QRadialGradient blob(QPointF(620, 170), 220);
     blob.setColorAt(0, QColor(0x4a, 0xd0, 0xc0));
     blob.setColorAt(1, QColor(0x4a, 0xd0, 0xc0, 0));
-    painter.fillRect(picture.rect(), blob);
+    painter.fillRect(QRect(0, 0, 900, 260), blob);
     painter.setRenderHint(QPainter::Antialiasing);
     QFont sans(QStringLiteral("DejaVu Sans"));
     sans.setPixelSize(pixels);
@@ -119,9 +122,10 @@ QImage subtitleFrame(const QStringList& lines, int pixels) {
     QPainterPath path;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const double left = (picture.width() - metrics.horizontalAdvance(lines[i])) / 2;
-        path.addText(QPointF(left, 150 + i * metrics.height() * 1.15), sans, lines[i]);
+        path.addText(QPointF(left, 150 * grow + i * metrics.height() * 1.15), sans, lines[i]);
     }
-    painter.strokePath(path, QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.resetTransform();
+    painter.strokePath(path, QPen(Qt::black, 3 * grow, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(path, Qt::white);
     return picture;
 }
@@ -134,7 +138,8 @@ TEST(ReaderPictures, OutlinedSubtitlesOverAPictureAreRead) {
             line = line.trimmed();
         return found.join(u'\n').toStdString();
     };
-    for (const int pixels : {16, 22}) {
+    // Slide-sized letters are taller than the cells the ground is first measured in.
+    for (const int pixels : {16, 22, 60}) {
         const QStringList two{QStringLiteral("Content needs version port."), QStringLiteral("- Up-to-date copy syncs?")};
         EXPECT_EQ(lines(subtitleFrame(two, pixels)), two.join(u'\n').toStdString()) << pixels;
         const QStringList one{QStringLiteral("Order plan project shows update needs pixel.")};
