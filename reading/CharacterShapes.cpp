@@ -3,7 +3,10 @@
 #include "reading/Median.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace ZantrelReading {
 namespace {
@@ -17,18 +20,6 @@ int partsOf(QChar c) {
     return 1;
 }
 
-// The box of the ink within `area` of `gray`; nothing where it holds none.
-std::optional<QRect> inkWithin(const QImage& gray, int threshold, const QRect& area) {
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uchar* row = gray.constScanLine(y);
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (row[x] < threshold)
-                box = box.united(QRect(x, y, 1, 1));
-    }
-    return box.isNull() ? std::nullopt : std::optional(box);
-}
-
 int inkIn(const QImage& gray, int threshold, int x, int top, int bottom) {
     int count = 0;
     for (int y = top; y <= bottom; ++y)
@@ -38,6 +29,103 @@ int inkIn(const QImage& gray, int threshold, int x, int top, int bottom) {
 
 // Where a word's box looks for its shapes' middles.
 QRectF searchedArea(const WordBox& word) { return word.box.adjusted(-1, -1, 1, 1); }
+
+// Where two glyphs' ink touches, the cut goes down through the faintest path, stepping at
+// most a column a row and kept within `reach` of `around`: smoothed letters touch at a
+// corner ("pcs"), where no one column parts them. One column per row of `box`.
+std::vector<int> valleySeam(const QImage& gray, int threshold, const QRect& box, int around, int reach) {
+    const int left = std::max(box.left() + 1, around - reach);
+    const int right = std::max(left, std::min(box.right() - 1, around + reach));
+    const int width = right - left + 1;
+    const int height = box.height();
+    const auto cost = [&](int x, int y) {
+        const int level = gray.constScanLine(y)[x];
+        return (255 - level) + (level < threshold ? 512 : 0) + 4 * std::abs(x - around);
+    };
+    std::vector<long> total(static_cast<std::size_t>(width * height));
+    std::vector<int> from(total.size());
+    const auto at = [&](int column, int row) { return static_cast<std::size_t>(row * width + column); };
+    for (int c = 0; c < width; ++c)
+        total[at(c, 0)] = cost(left + c, box.top());
+    for (int r = 1; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            int best = c;
+            for (int step = std::max(0, c - 1); step <= std::min(width - 1, c + 1); ++step)
+                if (total[at(step, r - 1)] < total[at(best, r - 1)])
+                    best = step;
+            total[at(c, r)] = total[at(best, r - 1)] + cost(left + c, box.top() + r);
+            from[at(c, r)] = best;
+        }
+    int column = 0;
+    for (int c = 1; c < width; ++c)
+        if (total[at(c, height - 1)] < total[at(column, height - 1)])
+            column = c;
+    std::vector<int> seam(static_cast<std::size_t>(height));
+    for (int r = height - 1; r >= 0; --r) {
+        seam[static_cast<std::size_t>(r)] = left + column;
+        column = from[at(column, r)];
+    }
+    return seam;
+}
+
+// The ink of one shape on each side of a seam; nothing where a side holds none.
+std::optional<std::pair<QRect, QRect>> cutAlong(const QImage& gray, int threshold, const QRect& shape,
+                                                const std::vector<int>& seam) {
+    QRect left;
+    QRect right;
+    for (int y = shape.top(); y <= shape.bottom(); ++y) {
+        const int cut = seam[static_cast<std::size_t>(y - shape.top())];
+        const uchar* line = gray.constScanLine(y);
+        for (int x = shape.left(); x <= shape.right(); ++x)
+            if (x != cut && line[x] < threshold)
+                (x < cut ? left : right) |= QRect(x, y, 1, 1);
+    }
+    if (left.isNull() || right.isNull())
+        return std::nullopt;
+    return std::pair{left, right};
+}
+
+// The column about the middle of a shape with the least ink: where two characters touch.
+int faintestColumn(const QImage& gray, int threshold, const QRect& shape) {
+    int cut = shape.left() + shape.width() / 2;
+    int faintest = shape.height() + 1;
+    const int middle = shape.left() + shape.width() / 2;
+    for (int x = shape.left() + shape.width() / 4; x <= shape.right() - shape.width() / 4; ++x) {
+        const int ink = inkIn(gray, threshold, x, shape.top(), shape.bottom());
+        if (ink < faintest || (ink == faintest && std::abs(x - middle) < std::abs(cut - middle))) {
+            faintest = ink;
+            cut = x;
+        }
+    }
+    return cut;
+}
+
+// Touching characters, one shape as wide as two of the others (or, alone, three quarters as
+// wide as it is tall), cut one pair at a time until the word holds a shape per character: each cut about
+// the shape's faintest column, along the valley of its ink.
+std::optional<std::vector<QRect>> cutTouching(const QImage& gray, int threshold, std::vector<QRect> inside,
+                                              qsizetype characters) {
+    while (inside.size() < static_cast<std::size_t>(characters)) {
+        const auto widest = std::max_element(inside.begin(), inside.end(),
+                                             [](const QRect& a, const QRect& b) { return a.width() < b.width(); });
+        std::vector<int> others;
+        for (auto it = inside.begin(); it != inside.end(); ++it)
+            if (it != widest)
+                others.push_back(it->width());
+        const QRect pair = *widest;
+        const double single = others.empty() ? 0.5 * pair.height() : medianOf(std::move(others));
+        if (pair.width() < 1.5 * single || pair.width() < 6)
+            return std::nullopt;
+        const int cut = faintestColumn(gray, threshold, pair);
+        const std::optional<std::pair<QRect, QRect>> parts =
+            cutAlong(gray, threshold, pair, valleySeam(gray, threshold, pair, cut, std::max(1, pair.width() / 8)));
+        if (!parts)
+            return std::nullopt;
+        *widest = parts->second;
+        inside.insert(widest, parts->first);
+    }
+    return inside;
+}
 
 std::vector<QRect> leftToRight(std::vector<QRect> boxes) {
     std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
@@ -113,35 +201,12 @@ std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std
                                                   const QImage& gray, int threshold) {
     if (std::optional<std::vector<QRect>> plain = characterShapes(word, shapes))
         return plain;
-    std::vector<QRect> inside = wordShapes(word, shapes);
-    if (inside.size() < 2 || inside.size() + 1 != static_cast<std::size_t>(word.text.size()) ||
-        std::any_of(word.text.begin(), word.text.end(), [](QChar c) { return partsOf(c) != 1; }))
+    const std::vector<QRect> inside = wordShapes(word, shapes);
+    if (inside.empty() || inside.size() >= static_cast<std::size_t>(word.text.size()) ||
+        std::any_of(word.text.begin(), word.text.end(), [](QChar c) { return partsOf(c) != 1; }) ||
+        std::any_of(inside.begin(), inside.end(), [&](const QRect& shape) { return (shape & gray.rect()) != shape; }))
         return std::nullopt;
-    const auto widest = std::max_element(inside.begin(), inside.end(),
-                                         [](const QRect& a, const QRect& b) { return a.width() < b.width(); });
-    std::vector<int> others;
-    for (auto it = inside.begin(); it != inside.end(); ++it)
-        if (it != widest)
-            others.push_back(it->width());
-    const QRect pair = *widest & gray.rect();
-    if (pair != *widest || pair.width() < 1.5 * medianOf(std::move(others)) || pair.width() < 6)
-        return std::nullopt;
-    int cut = -1;
-    int faintest = pair.height() + 1;
-    for (int x = pair.left() + pair.width() / 4; x <= pair.right() - pair.width() / 4; ++x) {
-        const int ink = inkIn(gray, threshold, x, pair.top(), pair.bottom());
-        if (ink < faintest) {
-            faintest = ink;
-            cut = x;
-        }
-    }
-    const std::optional<QRect> left = inkWithin(gray, threshold, QRect(pair.topLeft(), QPoint(cut - 1, pair.bottom())));
-    const std::optional<QRect> right = inkWithin(gray, threshold, QRect(QPoint(cut + 1, pair.top()), pair.bottomRight()));
-    if (!left || !right)
-        return std::nullopt;
-    *widest = *right;
-    inside.insert(widest, *left);
-    return inside;
+    return cutTouching(gray, threshold, inside, word.text.size());
 }
 
 }  // namespace ZantrelReading

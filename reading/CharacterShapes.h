@@ -29,8 +29,8 @@ std::vector<QRect> wordShapes(const WordBox& word, const InkGrid& shapes);
 std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std::vector<InkShape>& shapes);
 std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const InkGrid& shapes);
 
-// As above, and where two neighbouring characters' ink touches, as a small "pc" can, the
-// one shape as wide as two of the word's others is cut at its faintest column about its
+// As above, and where neighbouring characters' ink touches, as a small "pcs" can, the
+// widest shape is cut, a pair at a time, along the faintest valley of its ink about its
 // middle. `gray` is the picture the shapes were found in, ink darker than `threshold`.
 std::optional<std::vector<QRect>> characterShapes(const WordBox& word, const std::vector<InkShape>& shapes,
                                                   const QImage& gray, int threshold);

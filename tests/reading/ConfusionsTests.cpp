@@ -1029,6 +1029,27 @@ TEST(ConfusionsInkDecides, ABowlTouchingTheLetterBeforeItIsCutFromItsInk) {
     EXPECT_EQ(settle(touching(smallE), QStringLiteral("pes"), choices({u"e", u"c"})), "pes");
 }
 
+TEST(ConfusionsInkDecides, ABowlTouchingBothNeighboursIsCutFromEach) {
+    // Smoothed more, the bowl's top runs into the "s" as well: the word is one shape, cut
+    // one pair at a time along the faint bridges.
+    const auto touchingBoth = [](const QStringList& bowl) {
+        const QStringList p{"#####.", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##",
+                            "##..##", "##..##", "#####.", "##....", "##....", "##....", "##...."};
+        const QStringList s{"######", "##....", "##....", "######", "....##", "....##", "....##", "######"};
+        QStringList rows;
+        for (qsizetype y = 0; y < p.size(); ++y) {
+            const QString letter = y < bowl.size() ? bowl[y] : QString(bowl.front().size(), u'.');
+            const QString last = y >= 2 && y - 2 < s.size() ? s[y - 2] : QStringLiteral("......");
+            rows.append(p[y] + (y == 5 ? u'#' : u'.') + letter + (y == 2 ? QStringLiteral("##") : QStringLiteral("..")) + last);
+        }
+        return rows;
+    };
+    EXPECT_EQ(settle(touchingBoth(smallC), QStringLiteral("pes"), choices({u"e", u"c"})), "pcs");
+    EXPECT_EQ(settle(touchingBoth(smallE), QStringLiteral("pes"), choices({u"e", u"c"})), "pes");
+    // Read with a letter too many for its ink, the word is not carved into letters.
+    EXPECT_EQ(settle(touchingBoth(smallC), QStringLiteral("pess"), choices({u"e", u"c"})), "pess");
+}
+
 TEST(ConfusionsInkDecides, AFigureAfterATimesSecondsIsItsZoneWhereItOpensWithAFlatBar) {
     EXPECT_EQ(settle(setInCells(QStringLiteral("00:00:00Z")), QStringLiteral("00:00:002")), "00:00:00Z");
     // A "2" drawn as one, and a figure after minutes only, stay as read.
