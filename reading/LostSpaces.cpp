@@ -5,6 +5,8 @@
 #include "reading/InkGrid.h"
 #include "reading/Median.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -40,6 +42,21 @@ int usualCharacterGap(const std::vector<QRect>& ink) {
         gaps.push_back(ink[i].left() - ink[i - 1].right());
     if (gaps.empty())
         return 1;
+    return std::max(1, medianOf(std::move(gaps)));
+}
+
+// A figure and a unit after it ("10pcs", "38.0MB"): the unit's own letters measure how close
+// letters stand, figures sitting in cells as wide as their widest ("1" stands as far from the
+// next figure as a space would). Nothing for any other word: in a hash or a name ("2b3cc7f",
+// "nvme0n1p2") letters and figures mix at a fixed width.
+std::optional<int> unitLetterGap(const QString& text, const std::vector<QRect>& ink) {
+    static const QRegularExpression figureAndUnit(QStringLiteral("^\\d+(?:[.,]\\d+)?\\p{L}{2,}$"));
+    if (!figureAndUnit.match(text).hasMatch())
+        return std::nullopt;
+    std::vector<int> gaps;
+    for (std::size_t i = 1; i < ink.size(); ++i)
+        if (text[static_cast<qsizetype>(i) - 1].isLetter() && text[static_cast<qsizetype>(i)].isLetter())
+            gaps.push_back(ink[i].left() - ink[i - 1].right());
     return std::max(1, medianOf(std::move(gaps)));
 }
 
@@ -179,6 +196,7 @@ void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape
             const int usualGap = ink->size() < 3 && letterGap ? *letterGap
                                  : pointed && letterGap    ? std::min(usualCharacterGap(*ink), *letterGap)
                                                            : usualCharacterGap(*ink);
+            const int unitGap = std::min(usualGap, unitLetterGap(word.text, *ink).value_or(usualGap));
             qsizetype partStart = 0;
             const auto closed = [&](WordBox part) {
                 part.glyphs = glyphsOf(word, partStart, part.text.size());
@@ -195,11 +213,11 @@ void restoreLostSpaces(std::vector<LineWords>& lines, const std::vector<InkShape
                 const bool groups =
                     figures && QRectF(next).center().x() - QRectF(previous).center().x() >= figures->pitch + 0.28 * glyph &&
                     gap >= 1.8 * figures->gap;
-                // A figure and its unit a space apart ("18.4 kB", "7 items"). A unit holds no
-                // figure: a hash's narrow "1" stands as wide of the letter after it
-                // ("1ecd79d79ef3").
+                // A figure and its unit a space apart ("18.4 kB", "7 items"), measured by the
+                // unit's own letters. A unit holds no figure: a hash's narrow "1" stands as wide
+                // of the letter after it ("1ecd79d79ef3").
                 const bool unit = word.text[i - 1].isDigit() && word.text[i].isLetter() && gap >= 0.4 * glyph &&
-                                  gap >= 2 * usualGap &&
+                                  gap >= 2 * unitGap &&
                                   std::none_of(word.text.begin() + i, word.text.end(), [](QChar c) { return c.isDigit(); });
                 // Numbers a cell or more apart, as a month's days stand in a terminal
                 // ("1  2  3" read "123"): no figure stands that far from the next in one.
