@@ -8,6 +8,7 @@
 #include "reading/ClosingQuotes.h"
 #include "reading/Confusions.h"
 #include "reading/ControlMarks.h"
+#include "reading/CountUnits.h"
 #include "reading/CutLines.h"
 #include "reading/DashRuns.h"
 #include "reading/DoubledCapitals.h"
@@ -173,6 +174,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { settleLookAlikes(c.lines, c.page.image, c.shapes); }},
     {"bowl-mouths", PassStage::glyph, "A small \"c\" and \"e\" are told apart by where their bowls open, against the page's own sure ones",
      [](PageContext& c) { settleBowlMouths(c.lines, c.page, c.threshold); }},
+    {"count-units", PassStage::word, "A count glued to a unit the page shows after figures, its figures read as letters, gets its figures and its space back",
+     [](PageContext& c) { separateCountsFromUnits(c.lines, c.shapes, c.measured.glyph); }},
     {"size-units", PassStage::page, "A size's unit letter read as the figure it looks like is told by the page's own units and figures",
      [](PageContext& c) { restoreSizeUnits(c.lines, c.page.image, c.threshold, c.shapes); }},
     {"option-letter-o", PassStage::word, "An option's zero no taller than small letters is \"o\"",
