@@ -33,8 +33,22 @@ bool bothCases(const GlyphBox& a, const GlyphBox& b) {
     return a.text.size() == 1 && b.text.size() == 1 && isOneLetterInBothCases(a.text + b.text);
 }
 
+// Two look-alikes ("c" and "e") the recognizer each weighed in earnest for the other: one
+// glyph it could not decide, read once as each ("pces" for a small "pcs").
+bool eachWeighedTheOther(const GlyphBox& a, const GlyphBox& b) {
+    constexpr float earnest = 0.5f;
+    const auto weighs = [&](const GlyphBox& glyph, const QString& other) {
+        return std::any_of(glyph.choices.begin(), glyph.choices.end(), [&](const Platform::Recognition::SymbolChoice& choice) {
+            return choice.text == other && choice.confidence >= earnest;
+        });
+    };
+    return a.text.size() == 1 && b.text.size() == 1 && a.text != b.text && a.text.front().isLetter() &&
+           b.text.front().isLetter() && weighs(a, b.text) && weighs(b, a.text);
+}
+
 // One glyph read twice: the narrower box lies mostly within the wider one. A rule may
 // have given the word's letters another case since ("-Vv" made "-vv"); the text keeps it.
+// Of two look-alikes the surer reading stays; the ink tells them apart later.
 void dropDoubledGlyphs(WordBox& word) {
     QString spelled;
     for (const GlyphBox& glyph : word.glyphs)
@@ -47,11 +61,17 @@ void dropDoubledGlyphs(WordBox& word) {
         const QRectF& a = word.glyphs[i - 1].box;
         const QRectF& b = word.glyphs[i].box;
         const double shared = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
-        if (!bothCases(word.glyphs[i - 1], word.glyphs[i]) || shared < 0.5 * std::min(a.width(), b.width())) {
+        const bool cased = bothCases(word.glyphs[i - 1], word.glyphs[i]);
+        // A word that is nothing but the pair may be an icon read as two letters ("WV" for a
+        // chevron): the rules for marks judge it whole.
+        const bool alike = !cased && word.glyphs.size() > 2 && eachWeighedTheOther(word.glyphs[i - 1], word.glyphs[i]);
+        if ((!cased && !alike) || shared < 0.5 * std::min(a.width(), b.width())) {
             at += word.glyphs[i - 1].text.size();
             continue;
         }
-        const std::size_t dropped = a.width() >= b.width() ? i : i - 1;
+        const auto sureness = [](const GlyphBox& glyph) { return glyph.choices.empty() ? 0.0f : glyph.choices.front().confidence; };
+        const std::size_t dropped = cased ? (a.width() >= b.width() ? i : i - 1)
+                                          : (sureness(word.glyphs[i - 1]) >= sureness(word.glyphs[i]) ? i : i - 1);
         const qsizetype from = dropped == i ? at + word.glyphs[i - 1].text.size() : at;
         word.text.remove(from, word.glyphs[dropped].text.size());
         word.glyphs.erase(word.glyphs.begin() + static_cast<std::ptrdiff_t>(dropped));

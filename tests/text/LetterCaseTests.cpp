@@ -100,6 +100,32 @@ TEST(LetterCaseDoubles, AGlyphReadTwiceIsReadOnceAfterItsCaseWasSet) {
     EXPECT_EQ(readOnce(QStringLiteral("-wv,")), QStringLiteral("-wv,"));
 }
 
+TEST(LetterCaseDoubles, TwoLookAlikesEachWeighedForTheOtherOverOneGlyphAreReadOnce) {
+    // A small "pcs" read "pces": the bowl read once as each, the surer reading kept.
+    const auto readOnce = [](float eWeighsC, double eLeft) {
+        WordBox unit{QStringLiteral("pces"), QRectF(10, 10, 30, 20), 0.8f};
+        unit.glyphs = {{QStringLiteral("p"), QRectF(10, 14, 7, 14), {{QStringLiteral("p"), 0.95f}}},
+                       {QStringLiteral("c"), QRectF(18, 16, 9, 10), {{QStringLiteral("c"), 0.88f}, {QStringLiteral("e"), 0.8f}}},
+                       {QStringLiteral("e"), QRectF(eLeft, 16, 6, 10), {{QStringLiteral("e"), 0.91f}, {QStringLiteral("c"), eWeighsC}}},
+                       {QStringLiteral("s"), QRectF(eLeft + 8, 16, 5, 10), {{QStringLiteral("s"), 0.95f}}}};
+        std::vector<LineWords> lines{{QRectF(0, 10, 200, 20), {unit}}};
+        restoreLetterCase(lines, {});
+        return lines.front().words.front().text;
+    };
+    EXPECT_EQ(readOnce(0.78f, 22), QStringLiteral("pes"));
+    // A "c" the other glyph hardly weighed, or one beside it rather than over it, is a letter of its own.
+    EXPECT_EQ(readOnce(0.05f, 22), QStringLiteral("pces"));
+    EXPECT_EQ(readOnce(0.78f, 27), QStringLiteral("pces"));
+
+    // A word of the pair alone is left whole: a chevron read as "WV" is judged as a mark.
+    WordBox chevron{QStringLiteral("WV"), QRectF(10, 10, 14, 12), 0.5f};
+    chevron.glyphs = {{QStringLiteral("W"), QRectF(10, 10, 14, 12), {{QStringLiteral("W"), 0.7f}, {QStringLiteral("V"), 0.6f}}},
+                      {QStringLiteral("V"), QRectF(14, 10, 10, 12), {{QStringLiteral("V"), 0.6f}, {QStringLiteral("W"), 0.6f}}}};
+    std::vector<LineWords> lines{{QRectF(0, 10, 200, 20), {chevron}}};
+    restoreLetterCase(lines, {});
+    EXPECT_EQ(lines.front().words.front().text, QStringLiteral("WV"));
+}
+
 TEST(LetterCaseOpenings, ACapitalOpeningAnOptionIsSmallWhereItsInkIs) {
     // "--Status": its "S" as short as the small letters beside it, or as tall as a capital.
     const auto read = [](int top) {
