@@ -158,7 +158,11 @@ void WaylandAreaSelectorDesk::present(QWidget& panel, const QRectF& frame) {
     // the focused output, or tiled beside the other panel), and is then full screen there.
     panel.showFullScreen();
     panel.raise();
-    panel.activateWindow();
+    // Qt's Wayland activation asks the focused window's surface for a token; a focused window
+    // whose surface is gone (a panel of the last pick, torn down) has none, and asking crashes.
+    const QWindow* focused = QGuiApplication::focusWindow();
+    if (focused == nullptr || focused->handle() != nullptr)
+        panel.activateWindow();
 }
 
 }  // namespace ZantrelUI
