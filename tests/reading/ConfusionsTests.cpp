@@ -1010,44 +1010,40 @@ TEST(ConfusionsInkDecides, AnOpenBowlReadAsAnEIsACWhereTheRecognizerWeighedIt) {
     EXPECT_EQ(settle(smallC, QStringLiteral("e"), choices({u"e", u"o"})), "e");
 }
 
+namespace {
+
+// "pcs" at a small size: the "p"'s bowl runs into the "c" by a pixel, so the two are one
+// shape. Smoothed more, the "c"'s top runs into a wider "s" as well.
+QStringList touchingPcs(const QStringList& bowl, bool intoTheS) {
+    const QStringList p{"#####.", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##",
+                        "##..##", "##..##", "#####.", "##....", "##....", "##....", "##...."};
+    const QStringList s = intoTheS ? QStringList{"######", "##....", "##....", "######", "....##", "....##", "....##", "######"}
+                                   : QStringList{"####", "##..", "##..", "####", "..##", "..##", "..##", "####"};
+    const QString clear(s.front().size(), u'.');
+    QStringList rows;
+    for (qsizetype y = 0; y < p.size(); ++y) {
+        const QString letter = y < bowl.size() ? bowl[y] : QString(bowl.front().size(), u'.');
+        const QString last = y >= 2 && y - 2 < s.size() ? s[y - 2] : clear;
+        const QString bridge = intoTheS && y == 2 ? QStringLiteral("##") : QStringLiteral("..");
+        rows.append(p[y] + (y == 5 ? u'#' : u'.') + letter + bridge + last);
+    }
+    return rows;
+}
+
+}  // namespace
+
 TEST(ConfusionsInkDecides, ABowlTouchingTheLetterBeforeItIsCutFromItsInk) {
-    // "pcs" at a small size: the "p"'s bowl runs into the "c" by a pixel, so the two are
-    // one shape; cut at that faint bridge, the "c" shows its open side.
-    const auto touching = [](const QStringList& bowl) {
-        const QStringList p{"#####.", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##",
-                            "##..##", "##..##", "#####.", "##....", "##....", "##....", "##...."};
-        const QStringList s{"####", "##..", "##..", "####", "..##", "..##", "..##", "####"};
-        QStringList rows;
-        for (qsizetype y = 0; y < p.size(); ++y) {
-            const QString letter = y < bowl.size() ? bowl[y] : QString(bowl.front().size(), u'.');
-            const QString last = y >= 2 && y - 2 < s.size() ? s[y - 2] : QStringLiteral("....");
-            rows.append(p[y] + (y == 5 ? u'#' : u'.') + letter + QStringLiteral("..") + last);
-        }
-        return rows;
-    };
-    EXPECT_EQ(settle(touching(smallC), QStringLiteral("pes"), choices({u"e", u"c"})), "pcs");
-    EXPECT_EQ(settle(touching(smallE), QStringLiteral("pes"), choices({u"e", u"c"})), "pes");
+    // Cut at the faint bridge, the "c" shows its open side.
+    EXPECT_EQ(settle(touchingPcs(smallC, false), QStringLiteral("pes"), choices({u"e", u"c"})), "pcs");
+    EXPECT_EQ(settle(touchingPcs(smallE, false), QStringLiteral("pes"), choices({u"e", u"c"})), "pes");
 }
 
 TEST(ConfusionsInkDecides, ABowlTouchingBothNeighboursIsCutFromEach) {
-    // Smoothed more, the bowl's top runs into the "s" as well: the word is one shape, cut
-    // one pair at a time along the faint bridges.
-    const auto touchingBoth = [](const QStringList& bowl) {
-        const QStringList p{"#####.", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##",
-                            "##..##", "##..##", "#####.", "##....", "##....", "##....", "##...."};
-        const QStringList s{"######", "##....", "##....", "######", "....##", "....##", "....##", "######"};
-        QStringList rows;
-        for (qsizetype y = 0; y < p.size(); ++y) {
-            const QString letter = y < bowl.size() ? bowl[y] : QString(bowl.front().size(), u'.');
-            const QString last = y >= 2 && y - 2 < s.size() ? s[y - 2] : QStringLiteral("......");
-            rows.append(p[y] + (y == 5 ? u'#' : u'.') + letter + (y == 2 ? QStringLiteral("##") : QStringLiteral("..")) + last);
-        }
-        return rows;
-    };
-    EXPECT_EQ(settle(touchingBoth(smallC), QStringLiteral("pes"), choices({u"e", u"c"})), "pcs");
-    EXPECT_EQ(settle(touchingBoth(smallE), QStringLiteral("pes"), choices({u"e", u"c"})), "pes");
+    // The word is one shape, cut one pair at a time along the faint bridges.
+    EXPECT_EQ(settle(touchingPcs(smallC, true), QStringLiteral("pes"), choices({u"e", u"c"})), "pcs");
+    EXPECT_EQ(settle(touchingPcs(smallE, true), QStringLiteral("pes"), choices({u"e", u"c"})), "pes");
     // Read with a letter too many for its ink, the word is not carved into letters.
-    EXPECT_EQ(settle(touchingBoth(smallC), QStringLiteral("pess"), choices({u"e", u"c"})), "pess");
+    EXPECT_EQ(settle(touchingPcs(smallC, true), QStringLiteral("pess"), choices({u"e", u"c"})), "pess");
 }
 
 TEST(ConfusionsInkDecides, AFigureAfterATimesSecondsIsItsZoneWhereItOpensWithAFlatBar) {
