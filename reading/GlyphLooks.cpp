@@ -80,15 +80,12 @@ bool SureLooks::among(const Look& look, QChar read) const {
     const auto found = looks_.find(read);
     if (!mean || found == looks_.end())
         return false;
+    // A typical look means at least one sure glyph of about this height.
     double spread = 0;
-    int count = 0;
-    for (const Look& sure : found->second) {
-        if (std::abs(sure.height - look.height) > 0.15 * look.height)
-            continue;
-        spread = std::max(spread, distance(sure, *mean));
-        ++count;
-    }
-    return count >= 1 && distance(look, *mean) <= spreadRoom * std::max(spread, narrowest);
+    for (const Look& sure : found->second)
+        if (std::abs(sure.height - look.height) <= 0.15 * look.height)
+            spread = std::max(spread, distance(sure, *mean));
+    return distance(look, *mean) <= spreadRoom * std::max(spread, narrowest);
 }
 
 }  // namespace ZantrelReading
