@@ -3,6 +3,7 @@
 #include "platform/async/Cancellation.h"
 #include "reading/FigurePoints.h"
 #include "reading/RecognizeTextRequest.h"
+#include "reading/SurerWords.h"
 #include "reading/TableBandEdges.h"
 #include "reading/TableBlankRows.h"
 #include "reading/TableCellRepair.h"
@@ -209,7 +210,7 @@ std::vector<TableWord> RecognizeDocumentsRequest::wordsOf(const RecognizeTextReq
         const RecognizedText& text = observation.candidates.front();
         for (const RecognizedText::Word& word : text.words)
             words.push_back(
-                TableWord{text.string.mid(word.range.start, word.range.length), pixelBox(word.box, pictureSize)});
+                TableWord{text.string.mid(word.range.start, word.range.length), pixelBox(word.box, pictureSize), word.confidence});
     }
     return words;
 }
@@ -352,15 +353,19 @@ RecognizeDocumentsRequest::Result RecognizeDocumentsRequest::perform(const QImag
             gluesWords(boxesOf(first), boxesOf(second)))
             continue;
         dropGainedFinalPoints(reread, first);
+        std::vector<TableWord> own;
+        for (const TableWord* word : first)
+            own.push_back(*word);
+        const std::vector<TableWord> kept = surerWords(own, reread);
         std::erase_if(words, inBand);
-        words.insert(words.end(), reread.begin(), reread.end());
+        words.insert(words.end(), kept.begin(), kept.end());
     }
     for (const DocumentTable& table : tables)
         for (const QRect& strip : blankRowStrips(table, picture)) {
             std::vector<TableWord> read = readWords(picture.copy(strip).convertToFormat(QImage::Format_RGB32), stop);
             Platform::checkCancellation(stop);
             for (TableWord& word : read)
-                words.push_back({word.text, word.box.translated(strip.topLeft())});
+                words.push_back({word.text, word.box.translated(strip.topLeft()), word.confidence});
         }
     std::vector<DocumentTable> found = TableFinder::findTables(words, rulings, size);
     for (DocumentTable& table : found)

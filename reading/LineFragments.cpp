@@ -62,7 +62,7 @@ RecognizedTextObservation observationFor(const LineWords& fragment, const QSizeF
         text.string.append(trimmed);
         // A word spans the line's height, like the fragment, so word boxes line up.
         const QRectF box(word.box.left(), fragment.box.top(), word.box.width(), fragment.box.height());
-        text.words.push_back({range, Platform::Recognition::normalizedBox(box, pictureSize)});
+        text.words.push_back({range, Platform::Recognition::normalizedBox(box, pictureSize), word.confidence});
         confidence += word.confidence;
     }
     if (!fragment.words.empty())

@@ -36,6 +36,8 @@ struct RecognizedText {
     struct Word {
         TextRange range;
         QRectF box;
+        // 0 to 1: how sure the recognizer is of this word alone.
+        float confidence = 0;
         friend bool operator==(const Word&, const Word&) = default;
     };
     std::vector<Word> words;

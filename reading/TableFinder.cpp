@@ -129,7 +129,7 @@ std::vector<DocumentTable> findTables(const std::vector<TableWord>& words, const
         text = text.trimmed();
         const bool marksOnly = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
         if (!text.isEmpty() && !(onRule && marksOnly) && word.box.width() > 0 && word.box.height() > 0)
-            cleaned.push_back(TableWord{text, word.box});
+            cleaned.push_back(TableWord{text, word.box, word.confidence});
     }
     std::vector<const TableWord*> usable;
     for (const TableWord& word : cleaned)

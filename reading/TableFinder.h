@@ -21,6 +21,8 @@ namespace ZantrelReading {
 struct TableWord {
     QString text;
     QRectF box;
+    // 0 to 1, as the recognizer weighed the word.
+    float confidence = 0;
 
     friend bool operator==(const TableWord&, const TableWord&) = default;
 };
