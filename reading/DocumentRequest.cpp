@@ -368,8 +368,10 @@ RecognizeDocumentsRequest::Result RecognizeDocumentsRequest::perform(const QImag
                 words.push_back({word.text, word.box.translated(strip.topLeft()), word.confidence});
         }
     std::vector<DocumentTable> found = TableFinder::findTables(words, rulings, size);
-    for (DocumentTable& table : found)
+    for (DocumentTable& table : found) {
         rereadCells(table, picture, recognitionLanguages, passes, device_, stop);
+        partGluedUnits(table);
+    }
     Platform::checkCancellation(stop);
     return {DocumentObservation{DocumentContainer{std::move(found)}}};
 }

@@ -199,6 +199,32 @@ std::vector<CellReread> cellsToReread(const DocumentTable& table) {
     return rereads;
 }
 
+void partGluedUnits(DocumentTable& table) {
+    static const QRegularExpression apart(QStringLiteral(R"(^\d[\d.,:]*\s+\p{L}+$)"));
+    static const QRegularExpression glued(QStringLiteral(R"(^(\d(?:[\d.,:]*\d)?)(\p{L}+)$)"));
+    std::map<int, std::pair<int, int>> apartAndGlued;
+    for (const auto& row : table.rows)
+        for (const DocumentCell& cell : row) {
+            if (!isSingleColumn(cell))
+                continue;
+            const QString text = cell.content.transcript.trimmed();
+            auto& [apartCells, gluedCells] = apartAndGlued[cell.columnRange.lowerBound];
+            apartCells += apart.match(text).hasMatch() ? 1 : 0;
+            gluedCells += glued.match(text).hasMatch() ? 1 : 0;
+        }
+    for (auto& row : table.rows)
+        for (DocumentCell& cell : row) {
+            if (!isSingleColumn(cell))
+                continue;
+            const auto [apartCells, gluedCells] = apartAndGlued[cell.columnRange.lowerBound];
+            if (apartCells < 2 || apartCells < gluedCells)
+                continue;
+            const QRegularExpressionMatch match = glued.match(cell.content.transcript.trimmed());
+            if (match.hasMatch())
+                cell.content.transcript = match.captured(1) + u' ' + match.captured(2);
+        }
+}
+
 bool acceptsReread(const CellReread& reread, const QString& text) {
     switch (reread.kind) {
     case CellReread::Kind::code:

@@ -46,6 +46,11 @@ std::vector<CellReread> cellsToReread(const DocumentTable& table);
 // column, a cell of one word without digits ("ples)" for "71.5") in a row of numbers,
 // read alone with every character, which only a number may replace.
 
+// Cells whose figures run into the letters after them ("25.8MB", "12pes") in a column whose
+// cells mostly stand such letters a space after their figures ("2.1 GB", "263 bytes") get
+// that space: the column shows how its cells are written.
+void partGluedUnits(DocumentTable& table);
+
 // Whether a second reading may replace the first.
 bool acceptsReread(const CellReread& reread, const QString& text);
 

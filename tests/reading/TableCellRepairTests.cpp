@@ -2,6 +2,8 @@
 
 #include "reading/TableCellRepair.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace ZantrelReading;
@@ -107,3 +109,35 @@ TEST(TableCellMisreads, ColumnLettersAndWordsInNumberColumnsAreReadAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+QStringList columnOf(const DocumentTable& table, std::size_t column) {
+    QStringList texts;
+    for (const auto& row : table.rows)
+        texts.append(row[column].content.transcript);
+    return texts;
+}
+
+}  // namespace
+
+TEST(TableCellRepair, AFigureGluedToItsUnitIsPartedWhereItsColumnPartsThem) {
+    DocumentTable files = table({{"Name", "Size"},
+                                 {"user_8.txt", "25.8MB"},
+                                 {"cursor.ods", "2.1 GB"},
+                                 {"event.ods", "263 bytes"},
+                                 {"draft", "191bytes"},
+                                 {"x64", "12"}});
+    partGluedUnits(files);
+    EXPECT_EQ(columnOf(files, 1), (QStringList{"Size", "25.8 MB", "2.1 GB", "263 bytes", "191 bytes", "12"}));
+    // A name with figures in it is no figure with a unit.
+    EXPECT_EQ(columnOf(files, 0), (QStringList{"Name", "user_8.txt", "cursor.ods", "event.ods", "draft", "x64"}));
+
+    // A column that writes its units glued keeps them so, and one parted cell proves nothing.
+    DocumentTable glued = table({{"Pack"}, {"10pcs"}, {"12pcs"}, {"3 pcs"}, {"7pcs"}});
+    partGluedUnits(glued);
+    EXPECT_EQ(columnOf(glued, 0), (QStringList{"Pack", "10pcs", "12pcs", "3 pcs", "7pcs"}));
+    DocumentTable tie = table({{"Pack"}, {"12pes"}, {"7 pes"}, {"12pes"}, {"5 pes"}});
+    partGluedUnits(tie);
+    EXPECT_EQ(columnOf(tie, 0), (QStringList{"Pack", "12 pes", "7 pes", "12 pes", "5 pes"}));
+}
