@@ -209,8 +209,8 @@ std::vector<TableWord> RecognizeDocumentsRequest::wordsOf(const RecognizeTextReq
             continue;
         const RecognizedText& text = observation.candidates.front();
         for (const RecognizedText::Word& word : text.words)
-            words.push_back(
-                TableWord{text.string.mid(word.range.start, word.range.length), pixelBox(word.box, pictureSize), word.confidence});
+            words.push_back(TableWord{text.string.mid(word.range.start, word.range.length),
+                                      pixelBox(word.box, pictureSize), word.confidence});
     }
     return words;
 }

@@ -41,8 +41,9 @@ std::vector<TableWord> surerWords(const std::vector<TableWord>& first, const std
     std::vector<TableWord> chosen;
     std::vector<const TableWord*> ofFirst, ofSecond;
     const auto settle = [&] {
-        const bool takeSecond = ofFirst.empty() || (!ofSecond.empty() && (!weighed(ofFirst) || !weighed(ofSecond) ||
-                                                                           meanConfidence(ofFirst) < meanConfidence(ofSecond) + clearlySurer));
+        const bool firstClearlySurer = weighed(ofFirst) && weighed(ofSecond) &&
+                                       meanConfidence(ofFirst) >= meanConfidence(ofSecond) + clearlySurer;
+        const bool takeSecond = ofFirst.empty() || (!ofSecond.empty() && !firstClearlySurer);
         for (const TableWord* word : takeSecond ? ofSecond : ofFirst)
             chosen.push_back(*word);
         ofFirst.clear();
