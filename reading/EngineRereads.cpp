@@ -38,6 +38,11 @@ constexpr float headConfidence = 0.6f;
 // where it reads them right, and the words it kept vouch for the reading.
 constexpr float tailConfidence = 0.5f;
 constexpr float twoCasedGlyphConfidence = 0.3f;
+// A run read alone as a word the recognizer is this sure of is a line's text, not an icon
+// or a speck: the words read beside it stand at the tail's confidence, once they hold a
+// few characters ("\"port\":" beside "3098,"; a "|" from a frame's edge still goes).
+constexpr float sureRunConfidence = 0.9f;
+constexpr qsizetype fewestBesideSure = 3;
 // A line's tail the layout cut off starts within this many glyph heights of its end; a
 // head it left out ("-u," before "--branch") ends as near its start.
 constexpr double tailReach = 3.0;
@@ -388,6 +393,12 @@ void rereadSingleGlyphs(tesseract::TessBaseAPI& api, const QImage& band, int res
     }
 }
 
+bool standsBesideSureWord(const LineWords& run, const WordBox& word) {
+    const bool sureRun = std::any_of(run.words.begin(), run.words.end(),
+                                     [](const WordBox& other) { return other.confidence >= sureRunConfidence; });
+    return sureRun && word.confidence >= tailConfidence && word.text.trimmed().size() >= fewestBesideSure;
+}
+
 namespace {
 
 // The page layout drops a glyph that stands alone, such as a closing brace on a line of
@@ -421,6 +432,7 @@ std::vector<LineWords> readLoneGlyphs(tesseract::TessBaseAPI& api, const QImage&
             std::erase_if(line.words, [&](const WordBox& word) {
                 return word.confidence < (isOneLetterInBothCases(word.text) ? twoCasedGlyphConfidence
                                                                             : loneGlyphConfidence) &&
+                       !standsBesideSureWord(line, word) &&
                        !(word.confidence >= twoCasedGlyphConfidence && continuesColumnLetters(word, {&lines, &found}));
             });
             if (!line.words.empty())

@@ -60,6 +60,11 @@ void rereadSingleGlyphs(tesseract::TessBaseAPI& api, const QImage& band, int res
                         std::vector<LineWords>& lines, const std::vector<InkShape>& shapes, double glyph,
                         tesseract::PageSegMode mode, tesseract::ETEXT_DESC& monitor);
 
+// Of a run of loose ink read alone, a word the recognizer doubts still stands when it
+// holds a few characters and the run also gave a word it is sure of: the run is a line of
+// text, and the doubted word is its own.
+bool standsBesideSureWord(const LineWords& run, const WordBox& word);
+
 // Ink that no word covers is read once more, run by run; what is read whole replaces the
 // scraps the layout kept of it. `picture` is the picture's own rows in the band.
 void addLoneGlyphs(tesseract::TessBaseAPI& api, const QImage& band, int resolution, const QRect& picture,
