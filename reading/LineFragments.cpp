@@ -51,13 +51,15 @@ std::vector<LineWords> splitAtWideGaps(const LineWords& line) {
     return fragments;
 }
 
-RecognizedTextObservation observationFor(const LineWords& fragment, const QSizeF& pictureSize) {
+RecognizedTextObservation observationFor(const LineWords& fragment, const QSizeF& pictureSize,
+                                         const std::vector<qsizetype>& spaces) {
     RecognizedText text;
     float confidence = 0;
-    for (const WordBox& word : fragment.words) {
+    for (std::size_t i = 0; i < fragment.words.size(); ++i) {
+        const WordBox& word = fragment.words[i];
         const QString trimmed = word.text.trimmed();
         if (!text.string.isEmpty())
-            text.string.append(u' ');
+            text.string.append(QString(i - 1 < spaces.size() ? spaces[i - 1] : 1, u' '));
         const TextRange range{text.string.size(), trimmed.size()};
         text.string.append(trimmed);
         // A word spans the line's height, like the fragment, so word boxes line up.

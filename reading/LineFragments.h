@@ -65,8 +65,10 @@ inline constexpr double fragmentGap = 1.0;
 // its own words horizontally. Empty words are dropped; a line without words gives none.
 std::vector<LineWords> splitAtWideGaps(const LineWords& line);
 
-// One observation for a fragment: its words joined by single spaces, with each word's
-// range and box; boxes normalized for a picture of this size.
-RecognizedTextObservation observationFor(const LineWords& fragment, const QSizeF& pictureSize);
+// One observation for a fragment: its words joined by `spaces[i]` spaces before word
+// i + 1 (one where `spaces` has no entry), with each word's range and box; boxes
+// normalized for a picture of this size.
+RecognizedTextObservation observationFor(const LineWords& fragment, const QSizeF& pictureSize,
+                                         const std::vector<qsizetype>& spaces = {});
 
 }  // namespace ZantrelReading

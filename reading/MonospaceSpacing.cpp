@@ -475,6 +475,33 @@ std::vector<QRectF> allGlyphBoxes(const LineWords& line) {
     return boxes;
 }
 
+std::vector<qsizetype> spacesOnCells(const std::vector<WordBox>& words, const CellGrid& grid) {
+    // A glyph of several characters (a ligature) spans as many cells about its middle.
+    const auto column = [&](const GlyphBox& glyph, double side) {
+        const double extra = static_cast<double>(std::max<qsizetype>(glyph.text.size(), 1) - 1) / 2.0;
+        return std::lround((centre(glyph.box) - grid.origin) / grid.width + side * extra);
+    };
+    // The first and last cell of a word whose glyphs span as many cells as it has
+    // characters: two glyphs boxed on one cell, or one boxed half a cell off, place
+    // nothing.
+    const auto span = [&](const WordBox& word) -> std::optional<std::pair<long, long>> {
+        if (word.glyphs.empty() || !(grid.width > 0))
+            return std::nullopt;
+        const long first = column(word.glyphs.front(), -1);
+        const long last = column(word.glyphs.back(), 1);
+        if (last - first + 1 != word.text.trimmed().size())
+            return std::nullopt;
+        return std::pair{first, last};
+    };
+    std::vector<qsizetype> spaces;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const auto before = span(words[i - 1]);
+        const auto after = span(words[i]);
+        spaces.push_back(before && after ? std::max<long>(after->first - before->second - 1, 1) : 1);
+    }
+    return spaces;
+}
+
 std::optional<double> cellFromWords(std::span<const LineWords> lines, double inset) {
     std::vector<double> widths;
     for (const LineWords& line : lines)

@@ -76,6 +76,11 @@ std::vector<QRectF> allGlyphBoxes(const LineWords& line);
 // long line. Nothing unless three glyphs and three quarters of the narrow ones stand on it.
 std::optional<CellGrid> lineGrid(const std::vector<QRectF>& boxes, double cell);
 
+// The spaces between each pair of neighbouring words of a fixed-width line: as many as
+// the empty cells between their glyphs on `grid`, one at least; one where a word's glyphs
+// do not place it (none, or spanning other than a cell a character).
+std::vector<qsizetype> spacesOnCells(const std::vector<WordBox>& words, const CellGrid& grid);
+
 // The width of a character cell from the lines' words of three characters or more, each
 // as wide as its characters less `inset` cells (ink stops short of its cells' edges);
 // nothing without such a word. A rough cell for lines whose glyphs prove no grid.

@@ -274,14 +274,17 @@ RecognizeTextRequest::Result RecognizeTextRequest::perform(const QImage& picture
         const double lineCell = pageCell ? evenCellWidth(spelledAsRead(line)).value_or(0) : 0;
         const bool onCells = lineCell > 0 && std::abs(lineCell - *pageCell) <= sameCellShare * *pageCell;
         const double cellWidth = onCells ? lineCell / size.width() : 0;
+        // Words of a fixed-width line stand as many spaces apart as the empty cells between them.
+        const std::optional<CellGrid> grid = onCells ? lineGrid(allGlyphBoxes(line), lineCell) : std::nullopt;
         LineWords original{line.box & bounds, {}};
         for (const WordBox& word : line.words)
             original.words.push_back({word.text, (onCells ? boxOnCells(word, lineCell) : word.box) & bounds,
-                                      word.confidence});
+                                      word.confidence, grid ? word.glyphs : std::vector<GlyphBox>{}});
         for (const LineWords& fragment : splitAtWideGaps(original)) {
             if (fragment.box.height() < minimumHeight)
                 continue;
-            observations.push_back(observationFor(fragment, size));
+            observations.push_back(
+                observationFor(fragment, size, grid ? spacesOnCells(fragment.words, *grid) : std::vector<qsizetype>{}));
             observations.back().cellWidth = cellWidth;
         }
     }
