@@ -10,6 +10,7 @@
 #include "reading/GlyphHeights.h"
 #include "reading/InkGrid.h"
 #include "reading/LetterCase.h"
+#include "reading/LostGlyphs.h"
 #include "reading/RecognizedLines.h"
 #include "reading/ShortFigures.h"
 #include "reading/SingleGlyphs.h"
@@ -30,6 +31,12 @@ namespace {
 // A second look at loose ink is worth it only for a few runs, read with confidence.
 constexpr std::size_t maxLoneRuns = 24;
 constexpr float loneGlyphConfidence = 0.7f;
+// Glyphs read one a cell on cells with ink and no glyph are borne out by the grid; the
+// recognizer doubts faint ones read alone.
+constexpr float lostGlyphConfidence = 0.25f;
+// Ink on more free cells than this is more than a few glyphs the recognizer passed over
+// (noise, a picture): none is read.
+constexpr std::size_t maxLostRuns = 32;
 // A word's head read with it stands at a lower confidence than a lone reading: the
 // word's own tail vouches for it.
 constexpr float headConfidence = 0.6f;
@@ -767,6 +774,82 @@ void rereadSwallowedGlyphs(std::vector<LineWords>& lines, const PreparedPage& pa
         if (std::optional<std::vector<WordBox>> split = withCellGlyphs(word, *it, letters)) {
             const auto at = words.erase(words.begin() + static_cast<std::ptrdiff_t>(it->word));
             words.insert(at, split->begin(), split->end());
+        }
+    }
+    // Engines are lent out again.
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+    Platform::checkCancellation(stop);
+}
+
+// Ink on fixed-width cells between a line's glyphs that no glyph was read for is read
+// again run by run, larger, on an engine of its own; what comes back one glyph a cell
+// fills the cells.
+void rereadLostGlyphs(std::vector<LineWords>& lines, const PreparedPage& page, const std::vector<InkShape>& shapes,
+                      std::optional<double> cell, const Platform::Recognition::EngineSettings& settings,
+                      const QString& blacklist, Platform::Recognition::ComputeDevice device, const std::stop_token& stop) {
+    const std::vector<LostRun> runs = cell ? lostGlyphRuns(lines, shapes, *cell, page.image.width()) : std::vector<LostRun>{};
+    if (runs.empty() || runs.size() > maxLostRuns)
+        return;
+    Platform::Recognition::EnginePool::Lease engine =
+        device == Platform::Recognition::ComputeDevice::cpu ? Platform::Recognition::EnginePool::fresh(settings) : Platform::Recognition::EnginePool::shared().acquire(settings, stop);
+    tesseract::TessBaseAPI& api = engine->api();
+    const BlacklistScope excluded(api, blacklist);
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = &stopRequested;
+    monitor.cancel_this = const_cast<std::stop_token*>(&stop);
+    const double glyph = page.glyphHeight.value_or(10.0);
+    // Last first: a run joins words and moves those after it. Cells between two lines of
+    // one row are found from both; their glyphs go to the first line read.
+    std::vector<QRect> filled;
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        if (std::any_of(filled.begin(), filled.end(), [&](const QRect& done) { return done.intersects(it->ink); }))
+            continue;
+        const LineWords& line = lines[it->line];
+        // The glyphs either side go along, and must come back as they were read.
+        const long first = it->first - (it->before.isEmpty() ? 0 : 1);
+        const long last = it->last + (it->after.isEmpty() ? 0 : 1);
+        const double left = it->grid.origin + (static_cast<double>(first) - 0.5) * it->grid.width;
+        const double right = it->grid.origin + (static_cast<double>(last) + 0.5) * it->grid.width;
+        const QRect area = QRectF(QPointF(left, std::min(line.box.top(), static_cast<double>(it->ink.top()))),
+                                  QPointF(right, std::max(line.box.bottom(), static_cast<double>(it->ink.bottom() + 1))))
+                               .toAlignedRect() &
+                           page.image.rect();
+        if (area.isEmpty())
+            continue;
+        const long cells = last - first + 1;
+        api.SetPageSegMode(cells == 1 ? tesseract::PSM_SINGLE_CHAR : tesseract::PSM_SINGLE_LINE);
+        const QImage crop = page.image.copy(area);
+        for (const int scale : {2, 3}) {
+            const std::optional<std::vector<LineWords>> read = readEnlarged(api, crop, scale, glyph, monitor);
+            if (!read)
+                break;
+            // Every cell holds ink: a space read in it is none. Each glyph read stands on
+            // a cell of its own, in order.
+            const int padding = static_cast<int>(std::lround(glyph * scale));
+            QString letters;
+            float confidence = 1.0f;
+            bool onCells = true;
+            for (const LineWords& readLine : *read)
+                for (const WordBox& word : readLine.words) {
+                    confidence = std::min(confidence, word.confidence);
+                    for (const GlyphBox& g : word.glyphs) {
+                        const double middle = (centre(g.box) - padding) / scale + area.left();
+                        const long column = std::lround((middle - it->grid.origin) / it->grid.width);
+                        onCells = onCells && g.text.size() == 1 && column == first + letters.size();
+                        letters += g.text;
+                    }
+                }
+            // A neighbour misread the first time may come back otherwise; one read as it
+            // was is setting enough.
+            const bool sameBefore = !it->before.isEmpty() && letters.startsWith(it->before);
+            const bool sameAfter = !it->after.isEmpty() && letters.endsWith(it->after);
+            if (!onCells || letters.size() != cells || confidence < lostGlyphConfidence || !(sameBefore || sameAfter))
+                continue;
+            letters = letters.mid(it->before.size(), it->last - it->first + 1);
+            if (placeLostGlyphs(lines[it->line], *it, letters, confidence)) {
+                filled.push_back(it->ink);
+                break;
+            }
         }
     }
     // Engines are lent out again.

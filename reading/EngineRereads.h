@@ -83,4 +83,10 @@ void rereadSwallowedGlyphs(std::vector<LineWords>& lines, const PreparedPage& pa
                            const Platform::Recognition::EngineSettings& settings, const QString& blacklist,
                            Platform::Recognition::ComputeDevice device, const std::stop_token& stop);
 
+// Ink on a fixed-width line's cells that no glyph was read for is read again, run by run,
+// on an engine of its own.
+void rereadLostGlyphs(std::vector<LineWords>& lines, const PreparedPage& page, const std::vector<InkShape>& shapes,
+                      std::optional<double> cell, const Platform::Recognition::EngineSettings& settings,
+                      const QString& blacklist, Platform::Recognition::ComputeDevice device, const std::stop_token& stop);
+
 }  // namespace ZantrelReading

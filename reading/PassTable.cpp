@@ -182,6 +182,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { restoreOptionLetterO(c.lines, c.shapes); }},
     {"file-mode-ink", PassStage::line, "A listing row's lost mode is read from its ink",
      [](PageContext& c) { rebuildFileModes(c.lines, c.page.image, c.threshold); }},
+    {"lost-glyphs", PassStage::glyph, "Ink on a fixed-width line's cell that no glyph was read for is read again, run by run",
+     [](PageContext& c) { if (!c.restricted) rereadLostGlyphs(c.lines, c.page, c.shapes, c.measured.cell, c.settings, c.blacklist, c.device, c.stop); }},
     {"foreign-marks", PassStage::glyph, "A mark the languages never write is folded to their own marked letter",
      [](PageContext& c) { foldForeignMarks(c.lines, c.languages); }},
     {"doubled-capitals", PassStage::word, "A marked capital read twice at a word's head is read once",
