@@ -8,6 +8,7 @@
 #include "reading/TableBlankRows.h"
 #include "reading/TableCellRepair.h"
 #include "reading/TableFinderSteps.h"
+#include "reading/TwinWords.h"
 #include "reading/WordGaps.h"
 
 #include <QHash>
@@ -367,6 +368,14 @@ RecognizeDocumentsRequest::Result RecognizeDocumentsRequest::perform(const QImag
             for (TableWord& word : read)
                 words.push_back({word.text, word.box.translated(strip.topLeft()), word.confidence});
         }
+    // Each row was read on its own: the words the rows repeat are settled over the whole table.
+    if (passes.runs("twin-words")) {
+        const PreparedPage page = preparePage(picture, false);
+        const int threshold = inkThreshold(page.image);
+        const std::vector<QString> readings = twinReadings(words, page.image, threshold, inkShapes(page.image, threshold));
+        for (std::size_t w = 0; w < words.size(); ++w)
+            words[w].text = readings[w];
+    }
     std::vector<DocumentTable> found = TableFinder::findTables(words, rulings, size);
     for (DocumentTable& table : found) {
         rereadCells(table, picture, recognitionLanguages, passes, device_, stop);

@@ -47,6 +47,7 @@
 #include "reading/StrayMarks.h"
 #include "reading/SwallowedGlyphs.h"
 #include "reading/TwinGlyphs.h"
+#include "reading/TwinWords.h"
 #include "reading/TitleBarControls.h"
 #include "reading/VerticalRules.h"
 
@@ -206,6 +207,8 @@ constexpr Pass<PageContext> pageTable[] = {
      [](PageContext& c) { settleBracketPairs(c.lines, c.page.image, c.threshold, c.shapes); }},
     {"twin-glyphs", PassStage::glyph, "A glyph whose pixels are those the page's sure glyphs of one character show is that character",
      [](PageContext& c) { settleTwinGlyphs(c.lines, c.page.image, c.threshold, c.shapes, c.measured.cell.has_value()); }},
+    {"twin-words", PassStage::page, "Parts of key chords whose ink matches read as most of them read",
+     [](PageContext& c) { settleTwinWords(c.lines, c.page.image, c.threshold, c.shapes); }},
 };
 
 template <typename Context>
