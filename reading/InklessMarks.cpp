@@ -139,6 +139,41 @@ void dropInklessGlyphs(std::vector<LineWords>& lines, const QImage& gray, int th
     }
 }
 
+void dropInklessPoints(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes) {
+    const InkGrid grid(shapes);
+    for (LineWords& line : lines) {
+        const double lowHalf = line.box.center().y();
+        const double dotSize = 0.3 * line.box.height();
+        for (WordBox& word : line.words) {
+            if (word.glyphs.size() < 2 || !glyphsSpell(word))
+                continue;
+            const GlyphBox& point = word.glyphs.back();
+            const GlyphBox& before = word.glyphs[word.glyphs.size() - 2];
+            const QRectF& letter = before.box;
+            // After a capital, whose foot stands out to the right ("A", "O"): a small letter's
+            // period can be too faint or too close to show as a dot of its own.
+            if ((point.text != u"." && point.text != u",") || before.text.size() != 1 || !before.text.front().isUpper())
+                continue;
+            // Boxed over the letter before it, as a period tucked under its letter can be too.
+            const double within = std::min(point.box.right(), letter.right()) - std::max(point.box.left(), letter.left());
+            if (within < 0.75 * point.box.width())
+                continue;
+            // A dot of its own is a small shape low in the line, under the point's box or
+            // just past the letter's; the letter's own foot is no dot.
+            const QRectF dotSpan(point.box.left() - 1, lowHalf, letter.right() + dotSize - point.box.left() + 1,
+                                 line.box.bottom() - lowHalf);
+            const std::vector<const InkShape*> under = grid.centredIn(dotSpan);
+            if (std::any_of(under.begin(), under.end(), [&](const InkShape* shape) {
+                    return shape->box.width() <= dotSize && shape->box.height() <= dotSize;
+                }))
+                continue;
+            word.glyphs.pop_back();
+            word.text.chop(1);
+            word.box.setRight(std::max(word.glyphs.back().box.right(), word.box.left() + 1));
+        }
+    }
+}
+
 void dropMarksWithoutInk(WordBox& word) {
     if (!glyphsSpell(word) || word.glyphs.size() < 2)
         return;

@@ -17,6 +17,11 @@ namespace ZantrelReading {
 // has no pixel darker than `threshold` under the mark's glyph box, beside the glyph next to it.
 void dropInklessQuotes(std::vector<LineWords>& lines, const QImage& gray, int threshold);
 
+// The recognizer at times closes a word with a point read over its last letter, a smoothed
+// "A"'s foot ("Ctrl+A."): a closing "." or "," boxed within the capital before it goes where
+// none of the ink `shapes` low in the line under it or just past the capital is a dot.
+void dropInklessPoints(std::vector<LineWords>& lines, const std::vector<InkShape>& shapes);
+
 // The recognizer can read the gap between two glyphs as one more letter or figure ("β≥"
 // read "β2≥"): a glyph beside a sign inside a word that none of the ink `shapes` is centred
 // under, and whose columns beside its neighbours' hold no pixel darker than `threshold` in

@@ -123,6 +123,8 @@ constexpr Pass<BandContext> bandTable[] = {
      [](BandContext& c) { dropStrayMarks(c.lines, c.band, c.threshold, c.measured.glyph); }},
     {"inkless-quotes", PassStage::glyph, "A quote mark with no ink under it goes",
      [](BandContext& c) { dropInklessQuotes(c.lines, c.band, c.threshold); }},
+    {"inkless-points", PassStage::glyph, "A point closing a word after a capital, read over that capital with no dot beside it, goes",
+     [](BandContext& c) { dropInklessPoints(c.lines, c.shapes); }},
     {"control-marks", PassStage::word, "A form's check box or chevron, or a terminal's cursor, read as a mark goes",
      [](BandContext& c) { dropControlMarks(c.lines, c.band, c.threshold, c.shapes, c.measured.glyph); }},
     {"icon-words", PassStage::word, "A short word whose ink is filled blobs (an icon) goes",

@@ -79,3 +79,31 @@ TEST(InklessGlyphs, AFigureReadOverTheBlankBesideASignGoesAndOneWithInkOrBesideL
     EXPECT_EQ(words[1].text, QStringLiteral("B2>"));
     EXPECT_EQ(words[2].text, QStringLiteral("abc"));
 }
+
+TEST(InklessPoints, APointReadOverTheLetterBeforeItGoesAndOneWithItsDotStays) {
+    QImage gray(300, 60, QImage::Format_Grayscale8);
+    gray.fill(255);
+    // Letters at 20-29, 80-89 and 140-149 with a dot at 152-153 on the baseline, and one
+    // at 200-205 with a dot tucked under its box's right side, as a period under an "r".
+    for (const QRect& ink : {QRect(20, 30, 10, 12), QRect(80, 30, 10, 12), QRect(140, 30, 10, 12), QRect(152, 40, 2, 2),
+                             QRect(200, 30, 6, 12), QRect(207, 40, 2, 2), QRect(260, 30, 10, 12)})
+        fill(gray, ink);
+    std::vector<LineWords> lines{{QRectF(0, 28, 300, 16),
+                                  {// The point boxed over the letter's right side, no dot beside it.
+                                   word({"A", "."}, {20, 26}, {10, 4}),
+                                   // Boxed apart from the letter: the recognizer saw a dot of its own.
+                                   word({"B", "."}, {80, 92}, {10, 2}),
+                                   // Boxed over the letter, its dot beside it.
+                                   word({"C", "."}, {140, 146}, {10, 4}),
+                                   word({"D", ","}, {200, 206}, {10, 4}),
+                                   // After a small letter, too faint or close to show, it stays.
+                                   word({"a", "."}, {260, 266}, {10, 4})}}};
+    dropInklessPoints(lines, inkShapes(gray, 128));
+    const std::vector<WordBox>& words = lines.front().words;
+    EXPECT_EQ(words[0].text, QStringLiteral("A"));
+    EXPECT_EQ(words[0].box.right(), 30);
+    EXPECT_EQ(words[1].text, QStringLiteral("B."));
+    EXPECT_EQ(words[2].text, QStringLiteral("C."));
+    EXPECT_EQ(words[3].text, QStringLiteral("D,"));
+    EXPECT_EQ(words[4].text, QStringLiteral("a."));
+}
