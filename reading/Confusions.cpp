@@ -607,6 +607,72 @@ bool figureStem(const GlyphSight& sight) {
            footUnderStem(*cells);
 }
 
+// --- keys: a function key's name is an "F" and its number, up to 24 ("F11" read "Fll").
+
+bool inFunctionKey(const GlyphSight& sight) {
+    static const QRegularExpression key(QStringLiteral("^F[0-9lIi|!]{1,2}$"));
+    return sight.at > 0 && key.match(sight.word.text).hasMatch();
+}
+
+// A one's ink: a single shape, no dot over it, as tall as the key's "F" and standing where it does.
+bool stemAsTallAsF(const GlyphSight& sight) {
+    const std::vector<QRect> stack = stackOf(sight);
+    if (stack.size() != 1 || !sight.glyph)
+        return false;
+    const std::optional<GlyphInk> f = sight.pieces ? std::nullopt : inkOf(sight.word.glyphs[0], sight.line.box, sight.shapes);
+    if (!sight.pieces && !f)
+        return false;
+    const QRectF key = sight.pieces ? QRectF((*sight.pieces)[0]) : QRectF(f->left, f->top, f->width, f->bottom - f->top);
+    const QRectF one(stack.front());
+    const double slack = std::max(1.0, 0.1 * key.height());
+    return std::abs(one.top() - key.top()) <= slack && std::abs(one.bottom() - key.bottom()) <= slack;
+}
+
+// Every look-alike of the key's number is a one by its ink: "Fil" with a dotted "i" is a word.
+bool functionKeyOnes(const GlyphSight& sight) {
+    const QString& text = sight.word.text;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i].isDigit())
+            continue;
+        const auto index = static_cast<std::size_t>(i);
+        GlyphSight other{sight.line,  sight.word,  i,           sight.glyph ? &sight.word.glyphs[index] : nullptr,
+                         sight.pieces ? std::optional<QRect>((*sight.pieces)[index]) : std::nullopt,
+                         sight.pieces, sight.gray, sight.threshold, sight.shapes, sight.grid, sight.heights,
+                         sight.looks, sight.rings, sight.known, sight.glyphHeight, sight.crisp};
+        if (!stemAsTallAsF(other))
+            return false;
+    }
+    return true;
+}
+
+// A chord's key after its "+" ("Ctrl+C"): a capital or a figure. A small letter drawn as
+// its capital is, only smaller ("c", "s"), is told by its height alone, which the recognizer
+// at times does not weigh.
+bool closesChord(const GlyphSight& sight) {
+    const QString& text = sight.word.text;
+    return sight.at > 1 && sight.at + 1 == text.size() && text[sight.at - 1] == u'+' && text.front().isUpper();
+}
+
+// As tall as the capital that opens the chord, and standing where it does.
+bool asTallAsOpeningCapital(const GlyphSight& sight) {
+    const std::optional<QRect> own = ownInk(sight);
+    if (!own)
+        return false;
+    const std::optional<GlyphInk> first = sight.pieces ? std::nullopt : inkOf(sight.word.glyphs[0], sight.line.box, sight.shapes);
+    if (!sight.pieces && !first)
+        return false;
+    const QRectF capital =
+        sight.pieces ? QRectF((*sight.pieces)[0]) : QRectF(first->left, first->top, first->width, first->bottom - first->top);
+    const double slack = std::max(1.0, 0.1 * capital.height());
+    return std::abs(own->top() - capital.top()) <= slack && std::abs(own->bottom() + 1 - capital.bottom()) <= slack;
+}
+
+// A capital "O" is about as wide as it is tall; a zero is drawn narrower, an oval.
+bool roundRing(const GlyphSight& sight) {
+    const std::optional<QRect> own = ownInk(sight);
+    return own && own->width() >= 0.9 * own->height() && asTallAsOpeningCapital(sight);
+}
+
 // --- units: a size's "G" read as the "6" it looks like ("98G" as "986"): a "6" closes its
 // bowl, a "G" leaves it open.
 
@@ -1722,6 +1788,15 @@ const std::vector<Confusion>& confusions() {
         {"hex figures", u"B", u'b', u"b", inSmallHexWord, nullptr},
         {"hex figures", u"D", u'd', u"d", inSmallHexWord, nullptr},
         {"units", u"6", u'G', u"G", endsFigure, openBowl},
+        {"keys", u"lIi|!", u'1', u"1", inFunctionKey, functionKeyOnes},
+        {"keys", u"0", u'O', u"O", closesChord, roundRing},
+        {"keys", u"c", u'C', u"", closesChord, asTallAsOpeningCapital},
+        {"keys", u"o", u'O', u"", closesChord, asTallAsOpeningCapital},
+        {"keys", u"s", u'S', u"", closesChord, asTallAsOpeningCapital},
+        {"keys", u"v", u'V', u"", closesChord, asTallAsOpeningCapital},
+        {"keys", u"w", u'W', u"", closesChord, asTallAsOpeningCapital},
+        {"keys", u"x", u'X', u"", closesChord, asTallAsOpeningCapital},
+        {"keys", u"z", u'Z', u"", closesChord, asTallAsOpeningCapital},
         {"device names", u"@OQo", u'0', u"", inDeviceCount, nullptr},
         {"device names", u"iltI|", u'1', u"1", inDeviceCount, nullptr},
         {"device names", u"@OQoeB", u'0', rings, inDeviceName, figureRing},

@@ -947,6 +947,29 @@ TEST(ConfusionsInkDecides, AShortcutsPlusReadAsALetterIsAPlusWhereItsBarAndStemC
     EXPECT_EQ(settleDrawn(QStringLiteral("Zoom Ctrl+"), QStringLiteral("Zoom Ctrlt"), {}, plus), "Zoom Ctrlt");
 }
 
+TEST(ConfusionsInkDecides, AFunctionKeysOnesReadAsEllsAreOnesWhereTheyStandAsTallAsItsF) {
+    const std::vector<SymbolChoice> one = choices({u"l", u"1"});
+    EXPECT_EQ(settleDrawn(QStringLiteral("Full Screen F11"), QStringLiteral("Full Screen Fll"), {}, one),
+              "Full Screen F11");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Close Alt+F4 F1"), QStringLiteral("Close Alt+F4 Fl"), {}, one),
+              "Close Alt+F4 F1");
+    // A dotted "i" stays, and so does a one the recognizer never weighed, or an "l" outside
+    // a key's name.
+    EXPECT_EQ(settleDrawn(QStringLiteral("Fil"), QStringLiteral("Fil"), {}, choices({u"i", u"1"})), "Fil");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Full Screen F11"), QStringLiteral("Full Screen Fll"), {}, choices({u"l", u"i"})),
+              "Full Screen Fll");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Fell"), QStringLiteral("Fell"), {}, one), "Fell");
+}
+
+TEST(ConfusionsInkDecides, AChordsKeyReadAsASmallLetterIsItsCapitalWhereItStandsAsTallAsTheChordsFirst) {
+    EXPECT_EQ(settleDrawn(QStringLiteral("Copy Ctrl+C"), QStringLiteral("Copy Ctrl+c"), {}, {}), "Copy Ctrl+C");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Shift+Ctrl+S"), QStringLiteral("Shift+Ctrl+s"), {}, {}), "Shift+Ctrl+S");
+    // A small letter drawn small stays, and so does one that closes no chord.
+    EXPECT_EQ(settleDrawn(QStringLiteral("Copy Ctrl+c"), QStringLiteral("Copy Ctrl+c"), {}, {}), "Copy Ctrl+c");
+    EXPECT_EQ(settleDrawn(QStringLiteral("a+c"), QStringLiteral("a+c"), {}, {}), "a+c");
+    EXPECT_EQ(settleDrawn(QStringLiteral("Ctrl+Cs"), QStringLiteral("Ctrl+cs"), {}, {}), "Ctrl+cs");
+}
+
 TEST(ConfusionsInkDecides, ABareBarFromTheAscendersToBelowTheBaselineAtAWordsEdgeIsABar) {
     const std::vector<SymbolChoice> bar = choices({u"l", u"]", u"|"});
     // A dump's text column between its bars, read with an ell and a bracket.
