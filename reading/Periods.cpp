@@ -82,6 +82,36 @@ std::vector<QRect> closingDots(const WordBox& word, const std::vector<InkShape>&
     return {near.begin() + static_cast<std::ptrdiff_t>(first), near.begin() + static_cast<std::ptrdiff_t>(last)};
 }
 
+// A short word's own measure, where the line's letters give none or give its descenders
+// for its baseline ("Copy..." alone on its line): the foot of its last shape, a dot low in
+// the word, is the baseline, and where the line gave no x-height, its shortest letter
+// standing there gives it.
+std::optional<LineHeights> dotFootHeights(const WordBox& word, const std::vector<InkShape>& lineShapes,
+                                          const std::optional<LineHeights>& measured) {
+    std::vector<const InkShape*> own;
+    for (const InkShape& shape : lineShapes) {
+        const double middle = QRectF(shape.box).center().x();
+        if (middle >= word.box.left() - 1 && middle <= word.box.right() + 1)
+            own.push_back(&shape);
+    }
+    const auto last = std::max_element(own.begin(), own.end(),
+                                       [](const InkShape* a, const InkShape* b) { return a->box.right() < b->box.right(); });
+    const double size = word.box.height();
+    if (last == own.end() || (*last)->box.height() > 0.25 * size || (*last)->box.width() > 0.5 * size ||
+        (*last)->box.top() < word.box.center().y())
+        return std::nullopt;
+    const int foot = (*last)->box.bottom() + 1;
+    if (measured)
+        return LineHeights{.baseline = static_cast<double>(foot), .xHeight = measured->xHeight, .capHeight = measured->capHeight};
+    std::optional<int> shortest;
+    for (const InkShape* shape : own)
+        if (std::abs(shape->box.bottom() + 1 - foot) <= 1 && shape->box.height() > 2 * (*last)->box.height())
+            shortest = std::min(shortest.value_or(shape->box.height()), shape->box.height());
+    if (!shortest)
+        return std::nullopt;
+    return LineHeights{.baseline = static_cast<double>(foot), .xHeight = static_cast<double>(*shortest), .capHeight = {}};
+}
+
 // Three dots alike and evenly spaced, or fewer shapes where a blur ran them together; all
 // within an ellipsis's width.
 bool drawsEllipsis(const std::vector<QRect>& dots, const LineHeights& heights) {
@@ -140,7 +170,10 @@ void restoreEllipses(std::vector<LineWords>& lines, const std::vector<InkShape>&
             std::optional<LineHeights> heights = measured->get();
             if (!heights && (heights = tallHeights(line, lineShapes)))
                 heights->xHeight = figureShareOfCapital * *heights->capHeight;
-            if (heights && drawsEllipsis(closingDots(word, lineShapes, *heights), *heights))
+            std::vector<QRect> dots = heights ? closingDots(word, lineShapes, *heights) : std::vector<QRect>{};
+            if (dots.empty() && (heights = dotFootHeights(word, lineShapes, heights)))
+                dots = closingDots(word, lineShapes, *heights);
+            if (heights && drawsEllipsis(dots, *heights))
                 word.text = word.text.chopped(3) + QChar(u'\u2026');
         }
     }

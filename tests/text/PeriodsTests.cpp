@@ -21,8 +21,10 @@ namespace {
 // `drawn` in `family` at 20 px, read as `read` (as long as drawn, or drawn with an
 // ellipsis and read with three periods), one glyph box around each character's ink; the
 // word after the rule. With `after`, a second word, boxed alike, follows a space later on
-// the line.
-std::string ellipsesOf(const QString& family, const QString& drawn, const QString& read, const QString& after = {}) {
+// the line. The characters from `joinedFrom` on to the last `joinedTo` run into each other
+// by a bar across the x-height's middle, as small or scaled letters touch.
+std::string ellipsesOf(const QString& family, const QString& drawn, const QString& read, const QString& after = {},
+                       qsizetype joinedFrom = -1, qsizetype joinedTo = -1) {
     QFont font(family);
     font.setPixelSize(20);
     QImage picture(300, 40, QImage::Format_Grayscale8);
@@ -31,9 +33,11 @@ std::string ellipsesOf(const QString& family, const QString& drawn, const QStrin
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(QPointF(10, 28), after.isEmpty() ? drawn : drawn + u' ' + after);
-    painter.end();
     const QFontMetricsF metrics(font);
     const auto at = [&](qsizetype i) { return 10 + metrics.horizontalAdvance(drawn.left(i)); };
+    if (joinedFrom >= 0)
+        painter.fillRect(QRectF(at(joinedFrom) + 2, 22, at(joinedTo) - at(joinedFrom) - 4, 2), Qt::black);
+    painter.end();
     WordBox word{read, QRectF(10, 8, at(drawn.size()) - 10, 25), 0.9f};
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         const QRectF ink = metrics.tightBoundingRect(drawn.mid(i, 1));
@@ -80,6 +84,14 @@ TEST(Ellipses, ThreeCloseDotsClosingAWordAreTheSignAndAFixedWidthFontsPeriodsSta
     // Dots standing alone between words, as a range's, are the sign the next word follows.
     EXPECT_EQ(ellipsesOf(QStringLiteral("DejaVu Sans"), QStringLiteral("\u2026"), QStringLiteral("..."), QStringLiteral("30")),
               "\u2026 30");
+    // A short word alone on its line, too few letters to measure or its descenders taken
+    // for its baseline: the dots' own foot is.
+    EXPECT_EQ(ellipsesOf(QStringLiteral("DejaVu Sans"), QStringLiteral("Open\u2026"), QStringLiteral("Open..."), {}, 1, 4),
+              "Open\u2026");
+    EXPECT_EQ(ellipsesOf(QStringLiteral("DejaVu Sans"), QStringLiteral("Copy\u2026"), QStringLiteral("Copy...")), "Copy\u2026");
+    EXPECT_EQ(ellipsesOf(QStringLiteral("DejaVu Sans"), QStringLiteral("Apply\u2026"), QStringLiteral("Apply...")), "Apply\u2026");
+    EXPECT_EQ(ellipsesOf(QStringLiteral("DejaVu Sans"), QStringLiteral("Open. . ."), QStringLiteral("Open..."), {}, 1, 4),
+              "Open...");
     // Dots standing well apart are no ellipsis.
     EXPECT_EQ(ellipsesOf(QStringLiteral("DejaVu Sans"), QStringLiteral("manual. . ."), QStringLiteral("manual...")),
               "manual...");
