@@ -1824,7 +1824,7 @@ const std::vector<Confusion>& confusions() {
         {"relations", u"#4", u'\u2260', u"", anywhere, slashThroughBars},
         {"signs", u"+#", u'\u00b1', u"", anywhere, barUnderCross},
         {"signs", u"+", u'\u00f7', u"", anywhere, dotsAboutBar},
-        {"signs", u"te", u'+', u"+", insideWord, plusCross},
+        {"signs", u"te#", u'+', u"+", insideWord, plusCross},
         {"powers", u"2?", u'\u00b2', u"2", anywhere, raised},
         {"powers", u"38", u'\u00b3', u"3", anywhere, raised},
         {"powers", u"%\u00a5", u'\u00b2', u"2", outweighs<u'2', u'3'>, raised},

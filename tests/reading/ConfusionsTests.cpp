@@ -942,6 +942,10 @@ TEST(ConfusionsInkDecides, AShortcutsPlusReadAsALetterIsAPlusWhereItsBarAndStemC
     EXPECT_EQ(settleDrawn(QStringLiteral("Shift+Super"), QStringLiteral("ShifttSuper"), {}, plus), "Shift+Super");
     // A "t"'s bar crosses high up its stem.
     EXPECT_EQ(settleDrawn(QStringLiteral("Ctrl+Alt+T"), QStringLiteral("Ctrl+Alt+T"), {}, plus), "Ctrl+Alt+T");
+    // Read as a "#", a plus is one by the same ink; a "#" drawn with its two bars stays.
+    const std::vector<SymbolChoice> hash = choices({u"#", u"+"});
+    EXPECT_EQ(settleDrawn(QStringLiteral("Ctrl+H"), QStringLiteral("Ctrl#H"), {}, hash), "Ctrl+H");
+    EXPECT_EQ(settleDrawn(QStringLiteral("page#top"), QStringLiteral("page#top"), {}, hash), "page#top");
     // Not weighed as a "+", or ending a word, the reading stays.
     EXPECT_EQ(settleDrawn(QStringLiteral("Ctrl+H"), QStringLiteral("CtrltH"), {}, choices({u"t", u"f"})), "CtrltH");
     EXPECT_EQ(settleDrawn(QStringLiteral("Zoom Ctrl+"), QStringLiteral("Zoom Ctrlt"), {}, plus), "Zoom Ctrlt");
