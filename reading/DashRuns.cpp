@@ -136,8 +136,12 @@ std::optional<BlockLine> blockLine(const std::vector<LineWords>& lines, std::siz
     return BlockLine{index, heights->baseline, xHeight};
 }
 
+// How far off its cell a fixed-width glyph's middle stands on average, in cells, at most.
+constexpr double mostDrift = 0.07;
+
 // The cells of the lines around a row, fitted over all their glyphs: a row is as long as
-// the longest of them, and a cell a little off adds up along it.
+// the longest of them, and a cell a little off adds up along it. Nothing where their
+// glyphs are not fixed-width.
 std::optional<CellGrid> gridAround(const std::vector<const LineWords*>& around, double cell) {
     std::optional<CellGrid> seed;
     double widest = 0;
@@ -157,8 +161,23 @@ std::optional<CellGrid> gridAround(const std::vector<const LineWords*>& around, 
             if (box.width() <= 1.2 * seed->width && std::abs(at - std::round(at)) <= 0.25)
                 middles.emplace_back(box.center().x(), std::round(at));
         }
-    const std::optional<CellGrid> grid = fittedGrid(middles);
-    return grid && std::abs(grid->width - cell) <= sameCellShare * cell ? grid : seed;
+    const std::optional<CellGrid> fitted = fittedGrid(middles);
+    const std::optional<CellGrid> grid = fitted && std::abs(fitted->width - cell) <= sameCellShare * cell ? fitted : seed;
+    // Fixed-width glyphs stand on their cells within a twentieth of a cell or so. A
+    // proportional font's (the rows of a ruled table beside its rule) fit loose cells too,
+    // but drift off them by a tenth of a cell and more.
+    double drift = 0;
+    std::size_t glyphs = 0;
+    for (const LineWords* line : around)
+        for (const QRectF& box : allGlyphBoxes(*line))
+            if (box.width() <= 1.2 * grid->width) {
+                const double at = (box.center().x() - grid->origin) / grid->width;
+                drift += std::abs(at - std::round(at));
+                ++glyphs;
+            }
+    if (glyphs == 0 || drift > mostDrift * static_cast<double>(glyphs))
+        return std::nullopt;
+    return grid;
 }
 
 // The cells a bar's pieces cover on the grid, each marked with `mark`; false where a

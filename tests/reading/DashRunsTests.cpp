@@ -41,12 +41,11 @@ struct DrawnPage {
 };
 
 DrawnPage drawPage(const QStringList& rows, const QList<int>& unread, bool joined = false,
-                   const std::function<void(QPainter&)>& extra = {}) {
+                   const std::function<void(QPainter&)>& extra = {}, const QFont& font = monoFont()) {
     QImage gray(480, pitch * static_cast<int>(rows.size()) + 20, QImage::Format_Grayscale8);
     gray.fill(255);
-    const QFont font = monoFont();
     const QFontMetricsF metrics(font);
-    const double cell = metrics.horizontalAdvance(u'M');
+    const double cell = QFontMetricsF(monoFont()).horizontalAdvance(u'M');
     const auto baseline = [](qsizetype row) { return 20 + pitch * static_cast<int>(row); };
     {
         QPainter painter(&gray);
@@ -102,7 +101,8 @@ DrawnPage drawPage(const QStringList& rows, const QList<int>& unread, bool joine
                 word = {};
                 continue;
             }
-            const QRectF box = inkIn(QRectF(left + cell * static_cast<double>(c), baseline(i) - 16, cell, 20));
+            const QRectF box = inkIn(QRectF(left + metrics.horizontalAdvance(row.left(c)), baseline(i) - 16,
+                                            metrics.horizontalAdvance(row[c]), 20));
             word.text += row[c];
             word.box |= box;
             word.confidence = 0.9f;
@@ -191,6 +191,15 @@ TEST(DashRows, RulesThatAreNoTextStayOut) {
     framed.prepend(QString());
     EXPECT_EQ(restored(drawPage(framed, {}, false, [&](QPainter& p) { p.fillRect(QRectF(0, 16, 480, 1), Qt::black); })),
               read);
+    // A ruled table's rule between rows of a proportional font, on a page whose fixed-width
+    // cell other lines prove.
+    QFont sans(QStringLiteral("DejaVu Sans"));
+    sans.setPixelSize(14);
+    const QStringList rows{QStringLiteral("Region   Parcels   Late"), QStringLiteral("North    412     17"), QString(),
+                           QStringLiteral("South    389     9"), QStringLiteral("East     483     22")};
+    const auto ruleUnderNorth = [&](QPainter& p) { p.fillRect(QRectF(left, 53, 15 * cell, 1), Qt::black); };
+    EXPECT_EQ(restored(drawPage(rows, {}, false, ruleUnderNorth, sans)),
+              std::vector<std::string>({"Region Parcels Late", "North 412 17", "South 389 9", "East 483 22"}));
     // Without a proven fixed-width cell a rule is a rule.
     DrawnPage page = drawPage(QStringList{listing[0], listing[1], QStringLiteral("----------------"), listing[4]}, {2});
     restoreDashRows(page.lines, page.shapes, page.erased, std::nullopt, page.glyph);
