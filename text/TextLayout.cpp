@@ -345,21 +345,29 @@ namespace {
 
 bool sharesRow(const QRectF& last, const QRectF& next);
 
-// A band that is one visual line of cells with wide gaps between them.
-bool isCellRow(const QList<TextPiece>& band, double unit)
+// The widest gap between the pieces of a band that is one visual line of two pieces or
+// more; nothing for any other band.
+std::optional<double> widestGapInRow(const QList<TextPiece>& band)
 {
     if (band.size() < 2)
-        return false;
+        return std::nullopt;
     QList<TextPiece> sorted = band;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const TextPiece& a, const TextPiece& b) { return minX(a.box) < minX(b.box); });
-    bool wideGap = false;
+    double widest = 0;
     for (qsizetype i = 1; i < sorted.size(); ++i) {
         if (!sharesRow(sorted.front().box, sorted.at(i).box))
-            return false;
-        wideGap = wideGap || minX(sorted.at(i).box) - maxX(sorted.at(i - 1).box) >= 1.5 * unit;
+            return std::nullopt;
+        widest = std::max(widest, minX(sorted.at(i).box) - maxX(sorted.at(i - 1).box));
     }
-    return wideGap;
+    return widest;
+}
+
+// A band that is one visual line of cells with wide gaps between them.
+bool isCellRow(const QList<TextPiece>& band, double unit)
+{
+    const std::optional<double> widest = widestGapInRow(band);
+    return widest && *widest >= 1.5 * unit;
 }
 
 }  // namespace
@@ -399,7 +407,11 @@ QList<QList<TextPiece>> splitGroups(const QList<TextPiece>& pieces, double unit)
         QList<QList<TextPiece>> groups;
         for (qsizetype i = 0; i < bands.size();) {
             qsizetype end = i + 1;
-            if (isCellRow(bands.at(i), unit))
+            // A header's cells may fill their columns, close together, and it may stand
+            // further from the first row, over a rule: it heads the rows it lines up with.
+            const bool heads = i + 1 < bands.size() && widestGapInRow(bands.at(i)) &&
+                               isCellRow(bands.at(i + 1), unit) && continuesTable(bands.at(i), bands.at(i + 1));
+            if (heads || isCellRow(bands.at(i), unit))
                 while (end < bands.size() && isCellRow(bands.at(end), unit) &&
                        continuesTable(bands.at(end - 1), bands.at(end)))
                     ++end;
@@ -637,7 +649,9 @@ std::optional<CharacterGrid> provenGrid(const QList<TextPiece>& pieces)
 
 TextLayout::Block makeBlock(const QList<TextPiece>& group, double unit)
 {
-    return makeBlock(group, unit, characterGrid(group));
+    // A terminal's lines inside a grab of proportional text: the page proves no grid, but
+    // the block's own pieces do.
+    return makeBlock(group, unit, characterGrid(group).or_else([&] { return provenGrid(group); }));
 }
 
 TextLayout::Block makeBlock(const QList<TextPiece>& group, double unit, std::optional<CharacterGrid> grid)
@@ -664,6 +678,17 @@ TextLayout::Block makeBlock(const QList<TextPiece>& group, double unit, std::opt
     } else {
         for (const QList<TextPiece>& pieces : rowPieces)
             block.rows.append(makeRow(pieces, unit));
+        // A header's cells may stand close, where they fill their columns: a row of pieces
+        // over a tabbed row that lines up with it cell for cell is tabbed too.
+        for (qsizetype i = block.rows.size() - 1; i-- > 0;) {
+            TextLayout::Row& row = block.rows[i];
+            const TextLayout::Row& next = block.rows.at(i + 1);
+            if (!row.tabbed && row.pieces.size() >= 2 && next.tabbed &&
+                LayoutSteps::continuesTable(row.pieces, next.pieces)) {
+                row.gaps.fill(true);
+                row.tabbed = true;
+            }
+        }
     }
 
     const auto codeRows = std::count_if(block.rows.begin(), block.rows.end(),

@@ -99,14 +99,19 @@ QCoro::Task<Reading> read(QImage image, ReadOptions options, ReadPasses passes, 
     if (readsInsideCodes(textObservations, barcodeObservations))
         textObservations = co_await passes.text(withCodesBlanked(image, barcodeObservations), options, stop);
     const TextObservations outsideCodes = withoutCodeAreas(std::move(textObservations), barcodeObservations);
-    const QList<TextPiece> pieces = textPieces(outsideCodes, width, height);
+    const ZantrelReading::Rulings rulings = ZantrelReading::TableFinder::findRulings(image);
+    // Only a grid's rules part a line into cells: a gradient's or a button's edges pass for
+    // rules too.
+    const std::vector<ZantrelReading::Rule> cellBorders =
+        ZantrelReading::TableFinder::detail::drawsAGrid(rulings) ? rulings.vertical : std::vector<ZantrelReading::Rule>{};
+    const QList<TextPiece> pieces = textPieces(outsideCodes, width, height, cellBorders);
     QList<FoundCode> codes = foundCodes(barcodeObservations, width, height);
 
     TextLayout layout(pieces);
     std::optional<TableText> table;
     if (options.tables &&
         (looksTabular(layout) ||
-         standsInRuledGrid(outsideCodes, ZantrelReading::TableFinder::findRulings(image), width, height)))
+         standsInRuledGrid(outsideCodes, rulings, width, height)))
         table = co_await passes.document(image, width, height, options, pieces, stop);
 
     codes = uniqueCodes(codes);
@@ -170,13 +175,45 @@ RecognizeTextRequest textRequest(const ReadOptions& options) {
     return request;
 }
 
-QList<TextPiece> textPieces(const TextObservations& observations, double width, double height) {
+QList<TextPiece> textPieces(const TextObservations& observations, double width, double height,
+                            const std::vector<ZantrelReading::Rule>& verticalRules) {
     QList<TextPiece> pieces;
     for (const auto& observation : observations) {
         const auto top = observation.topCandidates(1);
         if (top.empty())
             continue;
-        pieces.append({top.front().string, pixelBox(observation.boundingBox, width, height), observation.cellWidth * width});
+        const auto& text = top.front();
+        const QRectF box = pixelBox(observation.boundingBox, width, height);
+        const double cell = observation.cellWidth * width;
+        // A rule drawn down through the line between two of its words and rows beyond it
+        // parts them: the line is a row of a ruled table, its words its cells. The ground
+        // between the letters of a coloured patch passes for short rules.
+        const auto ruledBetween = [&](const QRectF& before, const QRectF& after) {
+            return std::any_of(verticalRules.begin(), verticalRules.end(), [&](const ZantrelReading::Rule& rule) {
+                return rule.length() >= 3 * box.height() && rule.start <= box.center().y() &&
+                       rule.end >= box.center().y() && rule.position > before.right() && rule.position < after.left();
+            });
+        };
+        qsizetype from = 0;
+        QRectF span;
+        QRectF last;
+        for (std::size_t i = 0; i < text.words.size(); ++i) {
+            const QRectF word = pixelBox(text.words[i].box, width, height);
+            if (i > 0 && ruledBetween(last, word)) {
+                const qsizetype cut = text.words[i].range.start;
+                pieces.append({text.string.mid(from, cut - from).trimmed(),
+                               QRectF(span.left(), box.top(), span.width(), box.height()), cell});
+                from = cut;
+                span = QRectF();
+            }
+            span = span.isNull() ? word : span.united(word);
+            last = word;
+        }
+        if (from == 0)
+            pieces.append({text.string, box, cell});
+        else
+            pieces.append({text.string.mid(from).trimmed(),
+                           QRectF(span.left(), box.top(), box.right() - span.left(), box.height()), cell});
     }
     return pieces;
 }

@@ -63,8 +63,10 @@ QList<QList<TextPiece>> wordLines(const TextObservations& observations, double w
 ZantrelReading::RecognizeTextRequest textRequest(const ReadOptions& options);
 
 // The top candidate of each observation as a piece in picture pixels, in the
-// recognizer's order; observations without a candidate are skipped.
-QList<TextPiece> textPieces(const TextObservations& observations, double width, double height);
+// recognizer's order, cut where one of `verticalRules` runs between two of its words;
+// observations without a candidate are skipped.
+QList<TextPiece> textPieces(const TextObservations& observations, double width, double height,
+                            const std::vector<ZantrelReading::Rule>& verticalRules = {});
 
 // Three or more rows with a wide gap, over all blocks.
 bool looksTabular(const TextLayout& layout);

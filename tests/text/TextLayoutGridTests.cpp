@@ -190,6 +190,20 @@ TEST(TextLayoutTerminal, CellsTheRecognizerMeasuredMakeTheGridWhereLongRowsCanno
                                  cells("Some words of running text", 0, 1), cells("and more words of it here", 0, 2)};
     mostlyProse[0].cell = mostlyProse[1].cell = 8;
     EXPECT_FALSE(LayoutSteps::provenGrid(mostlyProse));
+    // A block of measured lines among proportional text, boxed too short to show the font
+    // by their widths: the block keeps its cells.
+    const auto boxedShort = [](const QString& text, int column, int line) {
+        TextPiece piece = cells(text, column, line);
+        piece.box.setWidth(0.7 * piece.box.width());
+        piece.cell = 8;
+        return piece;
+    };
+    const TextLayout::Block block = LayoutSteps::makeBlock(
+        {boxedShort("Filesystem", 0, 0), boxedShort("Size", 16, 0), boxedShort("/dev/sdb12", 0, 1),
+         boxedShort("468G", 16, 1)},
+        14);
+    ASSERT_EQ(block.rows.size(), 2);
+    EXPECT_EQ(block.rows[1].text().toStdString(), "/dev/sdb12      468G");
 }
 
 }  // namespace

@@ -278,3 +278,19 @@ TEST(TextLayoutTableRows, AGridInsideALargerGrabGainsNoBlankRows) {
                           "Item\tRain (mm)\tMean\nBuild\t5.2\t23.2\nProfile\t1.1\t33.6\nPayment\t2.0\t38.7\n\n"
                           "Each month reads as the mean of the years before it");
 }
+
+TEST(TextLayoutTableRows, AHeaderWhoseCellsFillTheirColumnsHeadsTheRowsUnderIt) {
+    // A ruled table's header: its cells stand a few pixels apart, and the rule under it
+    // sets it further from the first row than the rows stand from each other.
+    QList<TextPiece> pieces{piece("The warehouse shipped more parcels in March than in any month before", 0, 0, 600)};
+    const QList<QStringList> rows{{"Region", "Parcels", "Late"}, {"North", "412", "17"}, {"South", "389", "9"}};
+    const QList<double> tops{30, 56, 76};
+    const QList<double> lefts{0, 64, 138};
+    const QList<double> widths{60, 70, 40};
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        for (qsizetype c = 0; c < 3; ++c)
+            pieces.append(piece(rows[r][c], lefts[c], tops[r], r == 0 ? widths[c] : 30));
+    EXPECT_EQ(utf8(TextLayout(pieces).text(LineMode::keep)),
+              "The warehouse shipped more parcels in March than in any month before\n\n"
+              "Region\tParcels\tLate\nNorth\t412\t17\nSouth\t389\t9");
+}

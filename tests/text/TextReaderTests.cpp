@@ -111,6 +111,23 @@ TEST(TextReaderPieces, ObservationsWithoutACandidateAreSkippedInOrder) {
     EXPECT_EQ(TextReader::textPieces({line("  padded ", {0, 0, 10, 10})}, W, H).front().text, "  padded ");
 }
 
+TEST(TextReaderPieces, ARuleRunningDownBetweenTwoWordsPartsThem) {
+    // "Region Parcels Late" read as one line over a ruled table's column borders.
+    RecognizedTextObservation header = line("Region Parcels Late", {25, 111, 245, 24});
+    for (const auto& [start, length, left, width] :
+         {std::tuple(0, 6, 25.0, 79.0), std::tuple(7, 7, 122.0, 82.0), std::tuple(15, 4, 221.0, 49.0)})
+        header.candidates.front().words.push_back({{start, length}, normalizedBox({left, 111, width, 24}, {W, H})});
+    const auto rule = [](double x, double top, double bottom) { return ZantrelReading::Rule{x, top, bottom, 1}; };
+    const QList<TextPiece> cells =
+        TextReader::textPieces({header}, W, H, {rule(16, 97, 281), rule(112.5, 97, 281), rule(211.5, 97, 281)});
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[1].text, "Parcels");
+    EXPECT_NEAR(cells[1].box.left(), 122, 1e-6);
+    EXPECT_NEAR(cells[2].box.right(), 270, 1e-6);
+    // The ground between a coloured patch's letters passes for rules no taller than the line.
+    EXPECT_EQ(TextReader::textPieces({header}, W, H, {rule(112.5, 105, 141), rule(211.5, 105, 141)}).size(), 1);
+}
+
 TEST(TextReaderRead, APictureWithNothingGivesAnEmptyReading) {
     Fakes fakes;
     const Reading reading = fakes.read();
